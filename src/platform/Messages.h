@@ -1,0 +1,24 @@
+// Messages: the one service every message box goes through; tests install a recorder.
+#pragma once
+
+#include <QString>
+
+namespace qm {
+
+class Messages {
+public:
+    virtual ~Messages() = default;
+    // An information box: caption "Information", information icon, OK.
+    virtual void Information(const QString &text) = 0;
+    // A Yes/No confirmation with the caller's caption; true for Yes.
+    virtual bool Confirm(const QString &caption, const QString &text) = 0;
+    // An error box with OK.
+    virtual void Error(const QString &text) = 0;
+
+    // The service in use: real message boxes unless one was installed.
+    static Messages &Get();
+    // Installs a service (nullptr returns to message boxes); the caller keeps ownership.
+    static void Install(Messages *messages);
+};
+
+} // namespace qm
