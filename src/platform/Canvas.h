@@ -88,6 +88,8 @@ public:
     static Region RoundRect(const TRect &r, int cornerWidth, int cornerHeight);
     static Region Ellipse(const TRect &r);
     static Region Polygon(const QVector<TPoint> &points);
+    // A region of any outline in device units (a replayed metafile maps its regions this way).
+    static Region FromPath(const QPainterPath &path);
     const QPainterPath &Path() const { return path_; }
     // True when any part of the rectangle lies in the region.
     bool Intersects(const TRect &r) const;
@@ -106,6 +108,7 @@ public:
     virtual CanvasPen Pen() const = 0;
     virtual void SetBrush(const CanvasBrush &brush) = 0;
     virtual CanvasBrush Brush() const = 0;
+    // Selecting a font also makes its colour the text colour.
     virtual void SetFont(const CanvasFont &font) = 0;
     virtual CanvasFont Font() const = 0;
     virtual void SetTextAlign(unsigned align) = 0;
@@ -154,6 +157,10 @@ public:
     virtual void StrokePath() = 0;
     virtual void FillPath() = 0;
     virtual void StrokeAndFillPath() = 0;
+
+    // Saves pen, brush, font, text settings and clip; RestoreDC brings back the most recent saved state.
+    virtual void SaveDC() = 0;
+    virtual void RestoreDC() = 0;
 
     // device facts
     virtual int PixelsPerInchX() const = 0;

@@ -1,0 +1,67 @@
+// Clip regions: rectangles, rounded rectangles, ellipses and polygons in device units.
+#include "platform/Canvas.h"
+
+#include <cstdlib>
+
+namespace qm {
+namespace {
+
+QRectF NormalRect(const TRect &r)
+{
+    return QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)).normalized();
+}
+
+} // namespace
+
+Region Region::Rect(const TRect &r)
+{
+    Region g;
+    g.path_.addRect(NormalRect(r));
+    return g;
+}
+
+Region Region::RoundRect(const TRect &r, int cornerWidth, int cornerHeight)
+{
+    Region g;
+    g.path_.addRoundedRect(NormalRect(r), std::abs(cornerWidth) / 2.0, std::abs(cornerHeight) / 2.0);
+    return g;
+}
+
+Region Region::Ellipse(const TRect &r)
+{
+    Region g;
+    g.path_.addEllipse(NormalRect(r));
+    return g;
+}
+
+Region Region::Polygon(const QVector<TPoint> &points)
+{
+    Region g;
+    g.path_.setFillRule(Qt::WindingFill);
+    if (points.size() < 3)
+        return g;
+    QPolygonF poly;
+    poly.reserve(points.size() + 1);
+    for (const TPoint &p : points)
+        poly << QPointF(p.X, p.Y);
+    poly << poly.first();
+    g.path_.addPolygon(poly);
+    return g;
+}
+
+Region Region::FromPath(const QPainterPath &path)
+{
+    Region g;
+    g.path_ = path;
+    return g;
+}
+
+bool Region::Intersects(const TRect &r) const
+{
+    const QRectF rect = NormalRect(r);
+    if (rect.isEmpty() || path_.isEmpty())
+        return false;
+    return path_.intersects(rect);
+}
+
+} // namespace qm

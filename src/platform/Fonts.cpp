@@ -1,0 +1,170 @@
+// Fonts: the screen's pixels per inch, points to pixel heights, face-name substitution and QFont building.
+#include "platform/Fonts.h"
+
+#include "platform/Rounding.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMutex>
+#include <QScreen>
+
+#include <atomic>
+#include <cmath>
+
+namespace qm {
+namespace {
+
+std::atomic<int> g_ppiOverride{0};
+
+// Face names label files carry and the installed families that match their metrics.
+struct Substitute {
+    const char *face;
+    QStringList candidates;
+};
+
+const QVector<Substitute> &Substitutes()
+{
+    static const QVector<Substitute> table{
+        {"Arial", {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")}},
+        {"Helvetica", {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")}},
+        {"MS Sans Serif", {QStringLiteral("Liberation Sans")}},
+        {"Times New Roman", {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")}},
+        {"Times", {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman")}},
+        {"Courier New", {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine")}},
+        {"Courier", {QStringLiteral("Liberation Mono"), QStringLiteral("Nimbus Mono PS")}},
+        {"Symbol", {QStringLiteral("Standard Symbols PS"), QStringLiteral("Symbol")}},
+        {"Wingdings", {QStringLiteral("D050000L"), QStringLiteral("Dingbats")}},
+        {"Zapf Dingbats", {QStringLiteral("D050000L"), QStringLiteral("Dingbats")}},
+        {"ZapfDingbats", {QStringLiteral("D050000L"), QStringLiteral("Dingbats")}},
+    };
+    return table;
+}
+
+bool FamilyInstalled(const QString &family)
+{
+    static QMutex mutex;
+    static QHash<QString, bool> known;
+    QMutexLocker lock(&mutex);
+    auto it = known.constFind(family);
+    if (it != known.constEnd())
+        return *it;
+    const bool installed = QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+    known.insert(family, installed);
+    return installed;
+}
+
+// The cell height (ascent + descent) of a font at a pixel size.
+int CellHeightAt(QFont font, int pixelSize)
+{
+    font.setPixelSize(pixelSize);
+    const QFontMetrics fm(font);
+    return fm.ascent() + fm.descent();
+}
+
+// The pixel size whose cell height equals the requested one (or comes closest from below).
+int PixelSizeForCell(const QFont &base, int cell)
+{
+    static QMutex mutex;
+    static QHash<QString, int> cache;
+    const QString key = base.key() + QLatin1Char('|') + QString::number(cell);
+    {
+        QMutexLocker lock(&mutex);
+        auto it = cache.constFind(key);
+        if (it != cache.constEnd())
+            return *it;
+    }
+    // Start from the typical em/cell ratio and walk toward the match.
+    int size = std::max(1, static_cast<int>(std::lround(cell * 0.87)));
+    int h = CellHeightAt(base, size);
+    int guard = 0;
+    while (h < cell && guard++ < 64) {
+        const int next = CellHeightAt(base, size + 1);
+        if (next > cell)
+            break;
+        ++size;
+        h = next;
+    }
+    guard = 0;
+    while (h > cell && size > 1 && guard++ < 64) {
+        --size;
+        h = CellHeightAt(base, size);
+    }
+    QMutexLocker lock(&mutex);
+    cache.insert(key, size);
+    return size;
+}
+
+} // namespace
+
+int ScreenPPI()
+{
+    if (const int forced = g_ppiOverride.load())
+        return forced;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const int ppi = static_cast<int>(std::lround(screen->logicalDotsPerInch()));
+            if (ppi > 0)
+                return ppi;
+        }
+    }
+    return 96;
+}
+
+void SetScreenPPI(int ppi)
+{
+    g_ppiOverride.store(ppi > 0 ? ppi : 0);
+}
+
+int PointsToHeight(int points)
+{
+    return -MulDiv(points, ScreenPPI(), 72);
+}
+
+QString SubstituteFamily(const QString &faceName)
+{
+    const QString name = faceName.trimmed();
+    for (const Substitute &s : Substitutes()) {
+        if (name.compare(QLatin1String(s.face), Qt::CaseInsensitive) != 0)
+            continue;
+        if (FamilyInstalled(name))
+            return name;
+        for (const QString &c : s.candidates)
+            if (FamilyInstalled(c))
+                return c;
+        return s.candidates.first();
+    }
+    return name;
+}
+
+QFont MakeQFont(const QString &faceName, int height, TFontStyles styles, TFontPitch pitch)
+{
+    QFont f(SubstituteFamily(faceName));
+    f.setKerning(false); // classic text output places glyphs by their advances only
+    f.setHintingPreference(QFont::PreferFullHinting);
+    f.setBold(styles.testFlag(fsBold));
+    f.setItalic(styles.testFlag(fsItalic));
+    f.setUnderline(styles.testFlag(fsUnderline));
+    f.setStrikeOut(styles.testFlag(fsStrikeOut));
+    if (pitch == fpFixed) {
+        f.setFixedPitch(true);
+        f.setStyleHint(QFont::TypeWriter);
+    }
+    if (height < 0) {
+        f.setPixelSize(-height);
+    } else if (height > 0) {
+        f.setPixelSize(PixelSizeForCell(f, height));
+    } else {
+        // zero asks for the default size: 8 points at the screen's pixels per inch
+        f.setPixelSize(-PointsToHeight(8));
+    }
+    return f;
+}
+
+QFont MakeQFont(const TFont &font)
+{
+    return MakeQFont(font.Name(), font.Height(), font.Style(), font.Pitch());
+}
+
+} // namespace qm

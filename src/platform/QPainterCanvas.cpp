@@ -1,0 +1,765 @@
+// QPainterCanvas: classic drawing rules (exclusive right/bottom edges, pixel-centred pens, raster ops) on QPainter.
+#include "platform/QPainterCanvas.h"
+
+#include "platform/Fonts.h"
+#include "platform/RecordingCanvas.h"
+
+#include <QPaintDevice>
+#include <QPainterPathStroker>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+namespace {
+
+QPainter::CompositionMode ModeFor(TPenMode mode)
+{
+    switch (mode) {
+    case pmNot: return QPainter::RasterOp_NotDestination;
+    case pmNotCopy: return QPainter::RasterOp_NotSource;
+    case pmMergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
+    case pmMaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
+    case pmMergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
+    case pmMaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
+    case pmMerge: return QPainter::RasterOp_SourceOrDestination;
+    case pmNotMerge: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case pmMask: return QPainter::RasterOp_SourceAndDestination;
+    case pmNotMask: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case pmXor: return QPainter::RasterOp_SourceXorDestination;
+    case pmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
+    case pmBlack:
+    case pmWhite:
+    case pmNop:
+    case pmCopy:
+        break;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+// Dash patterns of the classic cosmetic pens, in pixels.
+QVector<qreal> DashesFor(TPenStyle style)
+{
+    switch (style) {
+    case psDash: return {18, 6};
+    case psDot: return {3, 3};
+    case psDashDot: return {9, 6, 3, 6};
+    case psDashDotDot: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+    }
+}
+
+QRect NormalRect(int l, int t, int r, int b)
+{
+    if (r < l)
+        std::swap(l, r);
+    if (b < t)
+        std::swap(t, b);
+    return QRect(l, t, r - l, b - t);
+}
+
+QImage PatternImage(const CanvasBrush &brush, TColor textColor, TColor bkColor)
+{
+    QImage img(8, 8, QImage::Format_RGB32);
+    const QRgb fore = ToQColor(textColor).rgb();
+    const QRgb back = ToQColor(bkColor).rgb();
+    for (int y = 0; y < 8; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < 8; ++x)
+            line[x] = ((brush.Pattern[y] >> (7 - x)) & 1) ? back : fore;
+    }
+    return img;
+}
+
+QString StripPrefixes(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i; // "&&" shows one ampersand, "&x" shows x (underlined on the classic platform)
+        out += text[i];
+    }
+    return out;
+}
+
+} // namespace
+
+QVector<TextLine> LayoutTextLines(const QFontMetrics &fm, const QString &text, int width, unsigned flags)
+{
+    QString s = (flags & DT_NOPREFIX) ? text : StripPrefixes(text);
+    QStringList paragraphs;
+    if (flags & DT_SINGLELINE) {
+        s.remove(QLatin1Char('\r'));
+        s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        paragraphs << s;
+    } else {
+        s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        paragraphs = s.split(QLatin1Char('\n'));
+    }
+    QVector<TextLine> lines;
+    const bool wrap = (flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE) && width > 0;
+    for (const QString &para : paragraphs) {
+        if (!wrap) {
+            lines.append({para, fm.horizontalAdvance(para)});
+            continue;
+        }
+        // Greedy word wrap: a word that alone is wider than the line keeps a line of its own.
+        QString current;
+        int pos = 0;
+        const int n = para.size();
+        bool any = false;
+        while (pos < n) {
+            int spaceEnd = pos;
+            while (spaceEnd < n && para[spaceEnd] == QLatin1Char(' '))
+                ++spaceEnd;
+            int wordEnd = spaceEnd;
+            while (wordEnd < n && para[wordEnd] != QLatin1Char(' '))
+                ++wordEnd;
+            const QString spaces = para.mid(pos, spaceEnd - pos);
+            const QString word = para.mid(spaceEnd, wordEnd - spaceEnd);
+            const QString candidate = current + spaces + word;
+            if (!any || fm.horizontalAdvance(candidate) <= width) {
+                current = candidate;
+                any = true;
+            } else {
+                QString trimmed = current;
+                while (trimmed.endsWith(QLatin1Char(' ')))
+                    trimmed.chop(1);
+                lines.append({trimmed, fm.horizontalAdvance(trimmed)});
+                current = word;
+            }
+            pos = wordEnd;
+        }
+        while (current.endsWith(QLatin1Char(' ')))
+            current.chop(1);
+        lines.append({current, fm.horizontalAdvance(current)});
+    }
+    return lines;
+}
+
+QPainterCanvas::QPainterCanvas(QPainter *painter)
+    : QPainterCanvas(painter,
+                     painter && painter->device() ? painter->device()->logicalDpiX() : 96,
+                     painter && painter->device() ? painter->device()->logicalDpiY() : 96)
+{
+}
+
+QPainterCanvas::QPainterCanvas(QPainter *painter, int ppiX, int ppiY)
+    : painter_(painter), ppiX_(ppiX > 0 ? ppiX : 96), ppiY_(ppiY > 0 ? ppiY : 96)
+{
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    SetFont(font_);
+}
+
+QPainterCanvas::~QPainterCanvas() = default;
+
+void QPainterCanvas::SetPen(const CanvasPen &pen)
+{
+    pen_ = pen;
+}
+
+void QPainterCanvas::SetBrush(const CanvasBrush &brush)
+{
+    brush_ = brush;
+}
+
+void QPainterCanvas::SetFont(const CanvasFont &font)
+{
+    font_ = font;
+    qfont_ = MakeQFont(font.Name, font.Height, font.Style, font.Pitch);
+    if (font.OutlineOnly)
+        qfont_.setStyleStrategy(QFont::StyleStrategy(qfont_.styleStrategy() | QFont::PreferOutline));
+    textColor_ = font.Color;
+}
+
+QFontMetrics QPainterCanvas::Metrics() const
+{
+    if (painter_->device())
+        return QFontMetrics(qfont_, painter_->device());
+    return QFontMetrics(qfont_);
+}
+
+bool QPainterCanvas::PenVisible() const
+{
+    return pen_.Style != psClear && pen_.Mode != pmNop;
+}
+
+bool QPainterCanvas::BrushVisible() const
+{
+    return brush_.Style != bsClear && pen_.Mode != pmNop;
+}
+
+QPen QPainterCanvas::MakeQPen() const
+{
+    TColor c = pen_.Color;
+    if (pen_.Mode == pmBlack)
+        c = clBlack;
+    else if (pen_.Mode == pmWhite)
+        c = clWhite;
+    QPen p(ToQColor(c));
+    const int w = std::max(0, pen_.Width);
+    p.setWidth(w);
+    if (w <= 1) {
+        // thin lines leave out their last pixel and meet square at corners
+        p.setCapStyle(Qt::FlatCap);
+        p.setJoinStyle(Qt::MiterJoin);
+        const QVector<qreal> dashes = DashesFor(pen_.Style);
+        if (!dashes.isEmpty())
+            p.setDashPattern(dashes);
+    } else {
+        // wide pens are always solid, with round ends and joins
+        p.setCapStyle(Qt::RoundCap);
+        p.setJoinStyle(Qt::RoundJoin);
+    }
+    return p;
+}
+
+QBrush QPainterCanvas::MakeQBrush() const
+{
+    if (brush_.HasPattern)
+        return QBrush(PatternImage(brush_, textColor_, bkColor_));
+    TColor c = brush_.Color;
+    if (pen_.Mode == pmBlack)
+        c = clBlack;
+    else if (pen_.Mode == pmWhite)
+        c = clWhite;
+    const QColor qc = ToQColor(c);
+    switch (brush_.Style) {
+    case bsSolid: return QBrush(qc, Qt::SolidPattern);
+    case bsClear: return QBrush(Qt::NoBrush);
+    case bsHorizontal: return QBrush(qc, Qt::HorPattern);
+    case bsVertical: return QBrush(qc, Qt::VerPattern);
+    case bsFDiagonal: return QBrush(qc, Qt::FDiagPattern);
+    case bsBDiagonal: return QBrush(qc, Qt::BDiagPattern);
+    case bsCross: return QBrush(qc, Qt::CrossPattern);
+    case bsDiagCross: return QBrush(qc, Qt::DiagCrossPattern);
+    }
+    return QBrush(qc);
+}
+
+void QPainterCanvas::ApplyPenMode()
+{
+    painter_->setCompositionMode(ModeFor(pen_.Mode));
+    painter_->setBackgroundMode(bkMode_ == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    painter_->setBackground(QBrush(ToQColor(bkColor_)));
+}
+
+void QPainterCanvas::FillShape(const QPainterPath &fill)
+{
+    if (!BrushVisible() || fill.isEmpty())
+        return;
+    ApplyPenMode();
+    painter_->fillPath(fill, MakeQBrush());
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void QPainterCanvas::StrokeShape(const QPainterPath &outline)
+{
+    if (!PenVisible() || outline.isEmpty())
+        return;
+    ApplyPenMode();
+    painter_->strokePath(outline, MakeQPen());
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void QPainterCanvas::AddToPath(const QPainterPath &shape)
+{
+    path_.addPath(shape);
+}
+
+void QPainterCanvas::Rectangle(int l, int t, int r, int b)
+{
+    const QRect rc = NormalRect(l, t, r, b);
+    if (rc.isEmpty())
+        return;
+    if (inPath_) {
+        QPainterPath p;
+        p.addRect(QRectF(rc));
+        AddToPath(p);
+        return;
+    }
+    if (!PenVisible()) {
+        // without a pen the filled area is one pixel narrower and shorter
+        QPainterPath fill;
+        fill.addRect(QRectF(rc.left(), rc.top(), rc.width() - 1, rc.height() - 1));
+        FillShape(fill);
+        return;
+    }
+    // The outline runs through the centres of the outermost pixels; the fill covers only what the pen leaves.
+    const qreal half = std::max(1, pen_.Width) / 2.0;
+    const QRectF centre(rc.left() + 0.5, rc.top() + 0.5, rc.width() - 1, rc.height() - 1);
+    const QRectF inner = centre.adjusted(half, half, -half, -half);
+    if (inner.width() > 0 && inner.height() > 0) {
+        QPainterPath fill;
+        fill.addRect(inner);
+        FillShape(fill);
+    }
+    if (rc.width() == 1 || rc.height() == 1) {
+        QPainterPath line;
+        line.moveTo(centre.topLeft());
+        line.lineTo(centre.bottomRight() + QPointF(rc.width() == 1 ? 0 : 1, rc.height() == 1 ? 0 : 1));
+        StrokeShape(line);
+        return;
+    }
+    QPainterPath outline;
+    outline.addRect(centre);
+    StrokeShape(outline);
+}
+
+void QPainterCanvas::RoundRect(int l, int t, int r, int b, int cornerWidth, int cornerHeight)
+{
+    const QRect rc = NormalRect(l, t, r, b);
+    if (rc.isEmpty())
+        return;
+    const qreal rx = std::abs(cornerWidth) / 2.0;
+    const qreal ry = std::abs(cornerHeight) / 2.0;
+    if (inPath_) {
+        QPainterPath p;
+        p.addRoundedRect(QRectF(rc), rx, ry);
+        AddToPath(p);
+        return;
+    }
+    const int shrink = PenVisible() ? 0 : 1;
+    QPainterPath fill;
+    fill.addRoundedRect(QRectF(rc.left(), rc.top(), rc.width() - shrink, rc.height() - shrink), rx, ry);
+    FillShape(fill);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rc.left() + 0.5, rc.top() + 0.5, rc.width() - 1, rc.height() - 1), rx, ry);
+    StrokeShape(outline);
+}
+
+void QPainterCanvas::Ellipse(int l, int t, int r, int b)
+{
+    const QRect rc = NormalRect(l, t, r, b);
+    if (rc.isEmpty())
+        return;
+    if (inPath_) {
+        QPainterPath p;
+        p.addEllipse(QRectF(rc));
+        AddToPath(p);
+        return;
+    }
+    const int shrink = PenVisible() ? 0 : 1;
+    QPainterPath fill;
+    fill.addEllipse(QRectF(rc.left(), rc.top(), rc.width() - shrink, rc.height() - shrink));
+    FillShape(fill);
+    QPainterPath outline;
+    outline.addEllipse(QRectF(rc.left() + 0.5, rc.top() + 0.5, rc.width() - 1, rc.height() - 1));
+    StrokeShape(outline);
+}
+
+void QPainterCanvas::Polygon(const QVector<TPoint> &points)
+{
+    if (points.size() < 2)
+        return;
+    QPolygonF area, centres;
+    for (const TPoint &p : points) {
+        area << QPointF(p.X, p.Y);
+        centres << QPointF(p.X + 0.5, p.Y + 0.5);
+    }
+    if (inPath_) {
+        QPainterPath p;
+        p.addPolygon(area);
+        p.closeSubpath();
+        AddToPath(p);
+        return;
+    }
+    QPainterPath fill;
+    fill.setFillRule(Qt::OddEvenFill);
+    fill.addPolygon(area);
+    fill.closeSubpath();
+    FillShape(fill);
+    QPainterPath outline;
+    outline.addPolygon(centres);
+    outline.closeSubpath();
+    StrokeShape(outline);
+}
+
+void QPainterCanvas::Polyline(const QVector<TPoint> &points)
+{
+    if (points.size() < 2)
+        return;
+    QPainterPath outline;
+    outline.moveTo(points.first().X + 0.5, points.first().Y + 0.5);
+    for (int i = 1; i < points.size(); ++i)
+        outline.lineTo(points[i].X + 0.5, points[i].Y + 0.5);
+    if (inPath_) {
+        AddToPath(outline);
+        return;
+    }
+    StrokeShape(outline);
+}
+
+void QPainterCanvas::MoveTo(int x, int y)
+{
+    penPos_ = {x, y};
+}
+
+void QPainterCanvas::LineTo(int x, int y)
+{
+    const TPoint from = penPos_;
+    penPos_ = {x, y};
+    Polyline({from, {x, y}});
+}
+
+void QPainterCanvas::FillRect(const TRect &r)
+{
+    const QRect rc = NormalRect(r.Left, r.Top, r.Right, r.Bottom);
+    if (rc.isEmpty() || (brush_.Style == bsClear && !brush_.HasPattern))
+        return;
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->setBackgroundMode(bkMode_ == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    painter_->setBackground(QBrush(ToQColor(bkColor_)));
+    painter_->fillRect(rc, MakeQBrush());
+}
+
+void QPainterCanvas::FrameRect(const TRect &r)
+{
+    const QRect rc = NormalRect(r.Left, r.Top, r.Right, r.Bottom);
+    if (rc.isEmpty())
+        return;
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QColor c = ToQColor(brush_.Color);
+    painter_->fillRect(QRect(rc.left(), rc.top(), rc.width(), 1), c);
+    if (rc.height() > 1)
+        painter_->fillRect(QRect(rc.left(), rc.bottom(), rc.width(), 1), c);
+    if (rc.height() > 2) {
+        painter_->fillRect(QRect(rc.left(), rc.top() + 1, 1, rc.height() - 2), c);
+        if (rc.width() > 1)
+            painter_->fillRect(QRect(rc.right(), rc.top() + 1, 1, rc.height() - 2), c);
+    }
+}
+
+void QPainterCanvas::DrawFocusRect(const TRect &r)
+{
+    const QRect rc = NormalRect(r.Left, r.Top, r.Right, r.Bottom);
+    if (rc.isEmpty())
+        return;
+    // A dotted frame inverted onto the picture: every other pixel along the edges, each touched once.
+    QVector<QPoint> dots;
+    auto add = [&](int x, int y) {
+        if (((x + y) & 1) == 0)
+            dots << QPoint(x, y);
+    };
+    for (int x = rc.left(); x <= rc.right(); ++x) {
+        add(x, rc.top());
+        if (rc.height() > 1)
+            add(x, rc.bottom());
+    }
+    for (int y = rc.top() + 1; y < rc.bottom(); ++y) {
+        add(rc.left(), y);
+        if (rc.width() > 1)
+            add(rc.right(), y);
+    }
+    painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    for (const QPoint &p : dots)
+        painter_->fillRect(QRect(p, QSize(1, 1)), Qt::white);
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void QPainterCanvas::DrawTextLine(int x, int y, const QString &text, const QRect *opaqueClip)
+{
+    const QFontMetrics fm = Metrics();
+    const int w = fm.horizontalAdvance(text);
+    const int ascent = fm.ascent();
+    const int descent = fm.descent();
+    int dx = 0;
+    if ((textAlign_ & TA_CENTER) == TA_CENTER)
+        dx = -w / 2;
+    else if (textAlign_ & TA_RIGHT)
+        dx = -w;
+    int dy = ascent;
+    if ((textAlign_ & TA_BASELINE) == TA_BASELINE)
+        dy = 0;
+    else if (textAlign_ & TA_BOTTOM)
+        dy = -descent;
+    QTransform place;
+    place.translate(x, y);
+    if (font_.Escapement != 0)
+        place.rotate(-font_.Escapement / 10.0);
+
+    if (inPath_) {
+        QPainterPath glyphs;
+        glyphs.addText(QPointF(dx, dy), qfont_, text);
+        AddToPath(place.map(glyphs));
+        return;
+    }
+    painter_->save();
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->setBackgroundMode(Qt::TransparentMode);
+    if (opaqueClip && bkMode_ == BkMode::Opaque)
+        painter_->fillRect(*opaqueClip, ToQColor(bkColor_));
+    painter_->setTransform(place, true);
+    if (!opaqueClip && bkMode_ == BkMode::Opaque)
+        painter_->fillRect(QRect(dx, dy - ascent, w, ascent + descent), ToQColor(bkColor_));
+    painter_->setFont(qfont_);
+    painter_->setPen(ToQColor(textColor_));
+    painter_->drawText(QPointF(dx, dy), text);
+    painter_->restore();
+}
+
+void QPainterCanvas::TextOut(int x, int y, const QString &text)
+{
+    DrawTextLine(x, y, text, nullptr);
+}
+
+void QPainterCanvas::TextRect(const TRect &clip, int x, int y, const QString &text)
+{
+    const QRect rc = NormalRect(clip.Left, clip.Top, clip.Right, clip.Bottom);
+    if (inPath_) {
+        DrawTextLine(x, y, text, &rc);
+        return;
+    }
+    painter_->save();
+    painter_->setClipRect(rc, painter_->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    DrawTextLine(x, y, text, &rc);
+    painter_->restore();
+}
+
+TSize QPainterCanvas::TextExtent(const QString &text)
+{
+    const QFontMetrics fm = Metrics();
+    return {fm.horizontalAdvance(text), fm.ascent() + fm.descent()};
+}
+
+TextMetrics QPainterCanvas::GetTextMetrics()
+{
+    const QFontMetrics fm = Metrics();
+    TextMetrics tm;
+    tm.Ascent = fm.ascent();
+    tm.Descent = fm.descent();
+    tm.Height = tm.Ascent + tm.Descent;
+    tm.InternalLeading = std::max(0, tm.Height - qfont_.pixelSize());
+    tm.ExternalLeading = std::max(0, fm.leading());
+    tm.AveCharWidth = fm.averageCharWidth();
+    return tm;
+}
+
+int QPainterCanvas::DrawText(TRect &r, const QString &text, unsigned flags)
+{
+    const QFontMetrics fm = Metrics();
+    const int lineHeight = fm.ascent() + fm.descent();
+    const QVector<TextLine> lines = LayoutTextLines(fm, text, r.width(), flags);
+    const int total = lineHeight * lines.size();
+    if (flags & DT_CALCRECT) {
+        int widest = 0;
+        for (const TextLine &l : lines)
+            widest = std::max(widest, l.Width);
+        r.Right = r.Left + widest;
+        r.Bottom = r.Top + total;
+        return total;
+    }
+    int y = r.Top;
+    if (flags & DT_SINGLELINE) {
+        if (flags & DT_VCENTER)
+            y = r.Top + (r.height() - lineHeight) / 2;
+        else if (flags & DT_BOTTOM)
+            y = r.Bottom - lineHeight;
+    }
+    const unsigned savedAlign = textAlign_;
+    const int savedEscapement = font_.Escapement;
+    textAlign_ = TA_LEFT | TA_TOP;
+    font_.Escapement = 0;
+    if (!inPath_) {
+        painter_->save();
+        if (!(flags & DT_NOCLIP))
+            painter_->setClipRect(NormalRect(r.Left, r.Top, r.Right, r.Bottom),
+                                  painter_->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    }
+    for (const TextLine &line : lines) {
+        int x = r.Left;
+        if (flags & DT_CENTER)
+            x = r.Left + (r.width() - line.Width) / 2;
+        else if (flags & DT_RIGHT)
+            x = r.Right - line.Width;
+        DrawTextLine(x, y, line.Text, nullptr);
+        y += lineHeight;
+    }
+    if (!inPath_)
+        painter_->restore();
+    textAlign_ = savedAlign;
+    font_.Escapement = savedEscapement;
+    return total;
+}
+
+void QPainterCanvas::Draw(int x, int y, const QImage &image)
+{
+    if (image.isNull())
+        return;
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->drawImage(QPoint(x, y), image);
+}
+
+void QPainterCanvas::StretchDraw(const TRect &r, const QImage &image)
+{
+    if (image.isNull() || r.width() == 0 || r.height() == 0)
+        return;
+    QImage img = image;
+    if (r.width() < 0 || r.height() < 0)
+        img = image.mirrored(r.width() < 0, r.height() < 0);
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->drawImage(NormalRect(r.Left, r.Top, r.Right, r.Bottom), img);
+}
+
+void QPainterCanvas::StretchDrawMetafile(const TRect &r, const Metafile &mf)
+{
+    mf.Play(*this, r);
+}
+
+void QPainterCanvas::StretchBlt(int x, int y, int w, int h, const QImage &src, int sx, int sy, int sw, int sh,
+                                RasterOp rop)
+{
+    if (w == 0 || h == 0)
+        return;
+    switch (rop) {
+    case PATCOPY: case PATINVERT: case PATAND: case DSTINVERT: case BLACKNESS: case WHITENESS:
+        PatBlt(w < 0 ? x + w + 1 : x, h < 0 ? y + h + 1 : y, std::abs(w), std::abs(h), rop);
+        return;
+    default:
+        break;
+    }
+    if (src.isNull() || sw == 0 || sh == 0)
+        return;
+    const bool mirrorX = (w < 0) != (sw < 0);
+    const bool mirrorY = (h < 0) != (sh < 0);
+    if (sw < 0) {
+        sx = sx + sw + 1;
+        sw = -sw;
+    }
+    if (sh < 0) {
+        sy = sy + sh + 1;
+        sh = -sh;
+    }
+    const QRect srcRect = QRect(sx, sy, sw, sh).intersected(src.rect());
+    if (srcRect.isEmpty())
+        return;
+    QImage img = src.copy(srcRect).convertToFormat(QImage::Format_RGB32);
+    if (mirrorX || mirrorY)
+        img = img.mirrored(mirrorX, mirrorY);
+    const int dw = std::abs(w);
+    const int dh = std::abs(h);
+    // a source rectangle partly outside the image shrinks the destination in proportion
+    const int outW = srcRect.width() == sw ? dw : std::max(1, dw * srcRect.width() / sw);
+    const int outH = srcRect.height() == sh ? dh : std::max(1, dh * srcRect.height() / sh);
+    if (img.width() != outW || img.height() != outH)
+        img = img.scaled(outW, outH, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const int dx = w < 0 ? x + w + 1 : x;
+    const int dy = h < 0 ? y + h + 1 : y;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    switch (rop) {
+    case SRCAND: mode = QPainter::RasterOp_SourceAndDestination; break;
+    case SRCPAINT: mode = QPainter::RasterOp_SourceOrDestination; break;
+    case SRCINVERT: mode = QPainter::RasterOp_SourceXorDestination; break;
+    case NOTSRCCOPY: mode = QPainter::RasterOp_NotSource; break;
+    default: break;
+    }
+    painter_->setCompositionMode(mode);
+    painter_->drawImage(QPoint(dx, dy), img);
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void QPainterCanvas::PatBlt(int x, int y, int w, int h, RasterOp rop)
+{
+    const QRect rc = NormalRect(x, y, x + w, y + h);
+    if (rc.isEmpty())
+        return;
+    QBrush brush = MakeQBrush();
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    switch (rop) {
+    case PATCOPY: break;
+    case PATINVERT: mode = QPainter::RasterOp_SourceXorDestination; break;
+    case PATAND: mode = QPainter::RasterOp_SourceAndDestination; break;
+    case DSTINVERT: mode = QPainter::RasterOp_NotDestination; brush = QBrush(Qt::black); break;
+    case BLACKNESS: brush = QBrush(Qt::black); break;
+    case WHITENESS: brush = QBrush(Qt::white); break;
+    default: return; // the source-based operations need a source
+    }
+    if (brush.style() == Qt::NoBrush)
+        return;
+    painter_->setBackgroundMode(bkMode_ == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    painter_->setBackground(QBrush(ToQColor(bkColor_)));
+    painter_->setCompositionMode(mode);
+    painter_->fillRect(rc, brush);
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void QPainterCanvas::SaveDC()
+{
+    saved_.append({pen_, brush_, font_, qfont_, textAlign_, bkMode_, bkColor_, textColor_});
+    painter_->save();
+}
+
+void QPainterCanvas::RestoreDC()
+{
+    if (saved_.isEmpty())
+        return;
+    const SavedState s = saved_.takeLast();
+    pen_ = s.pen;
+    brush_ = s.brush;
+    font_ = s.font;
+    qfont_ = s.qfont;
+    textAlign_ = s.textAlign;
+    bkMode_ = s.bkMode;
+    bkColor_ = s.bkColor;
+    textColor_ = s.textColor;
+    painter_->restore();
+}
+
+void QPainterCanvas::SelectClipRegion(const Region &region)
+{
+    painter_->setClipPath(region.Path(), Qt::ReplaceClip);
+}
+
+void QPainterCanvas::ClearClip()
+{
+    painter_->setClipping(false);
+}
+
+void QPainterCanvas::BeginPath()
+{
+    inPath_ = true;
+    path_ = QPainterPath();
+}
+
+void QPainterCanvas::EndPath()
+{
+    inPath_ = false;
+}
+
+void QPainterCanvas::SelectClipPath()
+{
+    if (inPath_)
+        return;
+    painter_->setClipPath(path_, painter_->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    path_ = QPainterPath();
+}
+
+void QPainterCanvas::StrokePath()
+{
+    if (inPath_)
+        return;
+    StrokeShape(path_);
+    path_ = QPainterPath();
+}
+
+void QPainterCanvas::FillPath()
+{
+    if (inPath_)
+        return;
+    FillShape(path_);
+    path_ = QPainterPath();
+}
+
+void QPainterCanvas::StrokeAndFillPath()
+{
+    if (inPath_)
+        return;
+    FillShape(path_);
+    StrokeShape(path_);
+    path_ = QPainterPath();
+}
+
+} // namespace qm

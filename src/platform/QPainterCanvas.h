@@ -1,0 +1,124 @@
+// QPainterCanvas: the canvas over any QPainter (widget, QImage, printer, PDF), with the classic pixel rules.
+#pragma once
+
+#include "platform/Canvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace qm {
+
+class QPainterCanvas : public Canvas {
+public:
+    // Draws through the painter; pixels per inch are the device's own (logical) ones.
+    explicit QPainterCanvas(QPainter *painter);
+    QPainterCanvas(QPainter *painter, int ppiX, int ppiY);
+    ~QPainterCanvas() override;
+
+    QPainter *Painter() const { return painter_; }
+
+    void SetPen(const CanvasPen &pen) override;
+    CanvasPen Pen() const override { return pen_; }
+    void SetBrush(const CanvasBrush &brush) override;
+    CanvasBrush Brush() const override { return brush_; }
+    void SetFont(const CanvasFont &font) override;
+    CanvasFont Font() const override { return font_; }
+    void SetTextAlign(unsigned align) override { textAlign_ = align; }
+    void SetBkMode(BkMode mode) override { bkMode_ = mode; }
+    void SetBkColor(TColor color) override { bkColor_ = color; }
+    void SetTextColor(TColor color) override { textColor_ = color; }
+
+    void Rectangle(int l, int t, int r, int b) override;
+    void RoundRect(int l, int t, int r, int b, int cornerWidth, int cornerHeight) override;
+    void Ellipse(int l, int t, int r, int b) override;
+    void Polygon(const QVector<TPoint> &points) override;
+    void Polyline(const QVector<TPoint> &points) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    TPoint PenPos() const override { return penPos_; }
+    void FillRect(const TRect &r) override;
+    void FrameRect(const TRect &r) override;
+    void DrawFocusRect(const TRect &r) override;
+
+    void TextOut(int x, int y, const QString &text) override;
+    void TextRect(const TRect &clip, int x, int y, const QString &text) override;
+    TSize TextExtent(const QString &text) override;
+    TextMetrics GetTextMetrics() override;
+    int DrawText(TRect &r, const QString &text, unsigned flags) override;
+
+    void Draw(int x, int y, const QImage &image) override;
+    void StretchDraw(const TRect &r, const QImage &image) override;
+    void StretchDrawMetafile(const TRect &r, const Metafile &mf) override;
+    void StretchBlt(int x, int y, int w, int h, const QImage &src, int sx, int sy, int sw, int sh, RasterOp rop) override;
+    void PatBlt(int x, int y, int w, int h, RasterOp rop) override;
+
+    void SelectClipRegion(const Region &region) override;
+    void ClearClip() override;
+
+    void BeginPath() override;
+    void EndPath() override;
+    void SelectClipPath() override;
+    void StrokePath() override;
+    void FillPath() override;
+    void StrokeAndFillPath() override;
+
+    void SaveDC() override;
+    void RestoreDC() override;
+
+    int PixelsPerInchX() const override { return ppiX_; }
+    int PixelsPerInchY() const override { return ppiY_; }
+
+    // The QFont the current canvas font stands for.
+    const QFont &QtFont() const { return qfont_; }
+
+private:
+    QFontMetrics Metrics() const;
+    void FillShape(const QPainterPath &fill);
+    void StrokeShape(const QPainterPath &outline);
+    bool PenVisible() const;
+    bool BrushVisible() const;
+    QPen MakeQPen() const;
+    QBrush MakeQBrush() const;
+    void ApplyPenMode();
+    void AddToPath(const QPainterPath &shape);
+    void DrawTextLine(int x, int y, const QString &text, const QRect *opaqueClip);
+
+    struct SavedState {
+        CanvasPen pen;
+        CanvasBrush brush;
+        CanvasFont font;
+        QFont qfont;
+        unsigned textAlign;
+        BkMode bkMode;
+        TColor bkColor;
+        TColor textColor;
+    };
+
+    QPainter *painter_;
+    int ppiX_;
+    int ppiY_;
+    CanvasPen pen_;
+    CanvasBrush brush_;
+    CanvasFont font_;
+    QFont qfont_;
+    unsigned textAlign_ = TA_LEFT | TA_TOP;
+    BkMode bkMode_ = BkMode::Opaque;
+    TColor bkColor_ = clWhite;
+    TColor textColor_ = clBlack;
+    TPoint penPos_;
+    bool inPath_ = false;
+    QPainterPath path_;
+    QVector<SavedState> saved_;
+};
+
+// One line of laid-out text: the characters and their advance width.
+struct TextLine {
+    QString Text;
+    int Width = 0;
+};
+
+// Lays out text as DrawText does: explicit line breaks, and word wrap within width when asked.
+QVector<TextLine> LayoutTextLines(const QFontMetrics &fm, const QString &text, int width, unsigned flags);
+
+} // namespace qm
