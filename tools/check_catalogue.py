@@ -140,6 +140,25 @@ def check(records):
     return problems
 
 
+def check_proportions(art, path, records):
+    """The picture is stretched over the label: its viewBox must have the label's proportions."""
+    if not os.path.isfile(path):
+        return []
+    m = re.search(r'viewBox="\s*[-\d.]+\s+[-\d.]+\s+([\d.]+)\s+([\d.]+)\s*"',
+                  open(path, encoding="utf-8").read())
+    if not m:
+        return ["art %s: picture has no viewBox" % art]
+    ratio = float(m.group(1)) / float(m.group(2))
+    out = []
+    for r in records:
+        if r["ArtName"] == art:
+            label = float(r["LabelWidth"] / r["LabelHeight"])
+            if abs(ratio / label - 1) > 0.02:
+                out.append("art %s: picture %.3f wide per high, label %s %.3f" % (
+                    art, ratio, r["LayoutName"], label))
+    return out
+
+
 def check_art(records):
     problems = []
     art_dir = os.path.join(DATA, "art")
@@ -152,6 +171,7 @@ def check_art(records):
             problems.append("art %s: no picture data/art/%s" % (art, base))
         if base not in listed:
             problems.append("art %s: %s not listed in art.qrc" % (art, base))
+        problems += check_proportions(art, os.path.join(art_dir, base), records)
     for f in sorted(listed):
         if not os.path.isfile(os.path.join(art_dir, f)):
             problems.append("art.qrc lists missing file %s" % f)

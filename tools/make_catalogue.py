@@ -174,9 +174,12 @@ def category_for(description, categories):
     d = description.lower()
     if "diskette" in d:
         return "DISKETTE LABELS"
-    if "booklet" in d or "inlet" in d or "insert" in d:
+    if "binder" in d:
+        return "MISC BINDER SPINE INSERTS"
+    cd = re.search(r"\bcd\b|\bdvd\b", d)
+    if "booklet" in d or "inlet" in d or ("insert" in d and (cd or "media" in categories)):
         return "CD/DVD DISK INSERTS"
-    if re.search(r"\bcd\b|\bdvd\b", d):
+    if cd:
         return "CD/DVD DISK LABELS"
     if "video" in d or "cassette" in d:
         return "MISC VIDEO TAPE LABELS"
