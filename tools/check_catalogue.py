@@ -14,6 +14,7 @@ import os
 import re
 import struct
 import sys
+import xml.etree.ElementTree as ET
 from collections import Counter
 from fractions import Fraction
 
@@ -173,8 +174,16 @@ def check_art(records):
             problems.append("art %s: %s not listed in art.qrc" % (art, base))
         problems += check_proportions(art, os.path.join(art_dir, base), records)
     for f in sorted(listed):
-        if not os.path.isfile(os.path.join(art_dir, f)):
+        path = os.path.join(art_dir, f)
+        if not os.path.isfile(path):
             problems.append("art.qrc lists missing file %s" % f)
+            continue
+        try:
+            root = ET.parse(path).getroot()
+            if root.tag != "{http://www.w3.org/2000/svg}svg" or not root.get("viewBox"):
+                problems.append("%s is not an SVG picture with a viewBox" % f)
+        except ET.ParseError as e:
+            problems.append("%s: %s" % (f, e))
     return problems, len(listed)
 
 

@@ -257,7 +257,8 @@ def main():
     for name, pic in sorted(pics.items()):
         with open(os.path.join(args.output, name + ".svg"), "w", encoding="utf-8", newline="\n") as f:
             f.write(pic.svg())
-    qrc = ["<!DOCTYPE RCC>", "<!-- Background art pictures, embedded under :/art -->",
+    qrc = ["<!-- Background art pictures of pre-printed label stock, embedded under :/art -->",
+           "<!DOCTYPE RCC>",
            '<RCC version="1.0">', '<qresource prefix="/art">']
     qrc += ["    <file>%s.svg</file>" % name for name in sorted(pics)]
     qrc += ["</qresource>", "</RCC>", ""]
