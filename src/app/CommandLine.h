@@ -1,0 +1,9 @@
+// The quillmark command: the desktop program, or a headless subcommand.
+#pragma once
+
+namespace qm {
+
+// Runs the program for a command line; returns the process exit code.
+int RunQuillmark(int argc, char **argv);
+
+} // namespace qm

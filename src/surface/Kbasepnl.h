@@ -1,0 +1,182 @@
+// TKBasePanel: the design surface — one label in size, it paints the background, holds the label objects in
+// z-order, selects them by click and rubber band, and offers the editing commands of its menu and keys.
+#pragma once
+
+#include "objects/KGraphc.h"
+#include "surface/KHandle.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace qm {
+
+enum TLabelShapeType { lsRectangle, lsRoundRect, lsEllipse };
+enum TGridSize { gs4x4, gs8x8 };
+
+class TKBasePanel : public QWidget, public LabelHost {
+    Q_OBJECT
+
+public:
+    // owner: the form whose components share one name space with the objects (the panel's window when null)
+    explicit TKBasePanel(QWidget *parent = nullptr, QObject *owner = nullptr);
+    ~TKBasePanel() override;
+
+    // LabelHost
+    QObject *HostObject() override { return this; }
+    QList<TKGraphicControl *> Objects() const override { return objects_; }
+    void AddObject(TKGraphicControl *object) override;
+    void BringObjectToFront(TKGraphicControl *object) override;
+    void SendObjectToBack(TKGraphicControl *object) override;
+    int HostWidth() const override { return width(); }
+    int HostHeight() const override { return height(); }
+    float HostZoom() const override { return zoomFactor_; }
+    bool IsPrinting() const override { return printing_; }
+    void FireLabelChanged() override;
+    void PostRefitRequest() override;
+    void InvalidateRect(const TRect &r) override;
+    void InvalidateAll() override { update(); }
+    bool IsSelected(const TKGraphicControl *object) const override { return handle_.IndexOfSelected(object) >= 0; }
+    int SelectionCount() const override { return handle_.SelectionCount(); }
+    void AddToSelection(TKGraphicControl *object) override { handle_.AddToSelection(object); }
+    void RemoveFromSelection(TKGraphicControl *object) override { handle_.RemoveFromSelection(object); }
+    void ClearSelection() override { handle_.ClearSelection(); }
+    TColor GripColor() const override { return handle_.Color; }
+    TColor GripSecondaryColor() const override { return handle_.SecondaryColor; }
+    void ObjectClipboard(TKGraphicControl *object, ClipKind kind) override;
+    TKGraphicControl *DuplicateObject(TKGraphicControl *object) override;
+    void RehookObjects() override;
+
+    QObject *Owner() const;
+    TKHandle &Handle() { return handle_; }
+    const TKHandle &Handle() const { return handle_; }
+
+    // properties
+    bool Pointing() const { return pointing_; }
+    void SetPointing(bool v) { pointing_ = v; }
+    bool DrawOutline() const { return drawOutline_; }
+    void SetDrawOutline(bool v);
+    const QImage &Picture() const { return picture_; }
+    void SetPicture(const QImage &picture);
+    const QImage &ColorPicture() const { return colorPicture_; }
+    void SetColorPicture(const QImage &picture);
+    bool Printing() const { return printing_; }
+    void SetPrinting(bool v) { printing_ = v; }
+    TLabelShapeType Shape() const { return shape_; }
+    void SetShape(TLabelShapeType v);
+    TGridSize GridSize() const { return gridSize_; }
+    void SetGridSize(TGridSize v);
+    bool ShowGrid() const { return showGrid_; }
+    void SetShowGrid(bool v);
+    bool SnapToGrid() const { return snapToGrid_; }
+    void SetSnapToGrid(bool v);
+    float ZoomFactor() const { return zoomFactor_; }
+    // The panel's font, which new text objects take.
+    TFont &PanelFont() { return *font_; }
+
+    std::function<void(const TRect &r)> DroppedObjectEvent;
+    std::function<void(QObject *sender)> LabelChangedEvent;
+    // Shows a popup menu at a panel position; tests replace it to see which menu popped up.
+    std::function<void(const PopupMenu &menu, const QPoint &panelPos)> MenuPopper;
+
+    // operations
+    virtual void ObjectMouseDown(TKGraphicControl *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void ObjectMouseMove(QObject *sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+    void ObjectMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void ObjectDblClick(QObject *sender, int x, int y);
+    void HandleMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    virtual void PrintObjects(Report &report, double X, double Y);
+    virtual void PullObjectsInside();
+    virtual void RemoveObjectsOutside();
+    virtual void CreateObjectInRect(TRect r) {}
+    void SetZoom(float f);
+    void PlaceNewObject(TKGraphicControl *object, const TRect &r);
+    QString UniqueObjectName(const QString &prefix) const;
+    void SelectInRect(const TRect &r, Qt::KeyboardModifiers shift);
+    void DeleteAllObjects();
+    bool HasComplexObjects() const;
+    void NextLabelAll();
+    void ResetLabelCountAll();
+    void DeleteSelection();
+    void AlignLeft();
+    void AlignRight();
+    void AlignTops();
+    void AlignBottoms();
+    void LockAll(bool locked);
+    void MarkAllSelectable(bool selectable);
+    void SelectAll();
+    void ChooseFont();
+    // The panel's key-down commands (Ctrl+C/V/X, Delete).
+    void PanelKeyDown(int key, Qt::KeyboardModifiers shift);
+
+    PopupMenu &Menu() { return menu_; }
+    // Runs the menu's refresh, then shows it.
+    void Popup(const PopupMenu &menu, int x, int y);
+    // The topmost object whose bounds contain the point, or null.
+    TKGraphicControl *ObjectAtPoint(int x, int y) const;
+    // The band being dragged (normalised), or a zero rectangle.
+    TRect BandRect() const;
+    bool BandActive() const { return banding_; }
+
+    // Paints the whole surface (background, objects, grips, band and outlines) into an image of the panel's size.
+    void Render(QImage &image);
+    // Paints the label background (white, pictures, outline, grid) on a canvas of the panel's size.
+    void PaintBackground(Canvas &canvas, QPainter &painter);
+
+    // Mouse capture: the handle keeps the mouse from selection until the next release.
+    void CaptureForHandle() { capture_ = Capture::Handle; }
+    void ReleaseCapture() { capture_ = Capture::None; }
+    // Routes a press or release that the handle passed on (panel coordinates, no key flags).
+    void DeliverPassedOn(Qt::MouseButton button, bool press, int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool focusNextPrevChild(bool) override { return false; }
+
+    void PanelMouseDown(Qt::MouseButton button, int x, int y);
+    void PanelMouseMove(int x, int y);
+    void PanelMouseUp(int x, int y);
+    void BuildMenu();
+    void SetCursorShape(const QCursor &cursor);
+
+private:
+    enum class Capture { None, Panel, Handle, Object };
+
+    QPointer<QObject> owner_;
+    QList<TKGraphicControl *> objects_;
+    TKHandle handle_;
+    std::unique_ptr<TFont> font_;
+    PopupMenu menu_;
+    bool pointing_ = true;
+    bool drawOutline_ = false;
+    QImage picture_;
+    QImage colorPicture_;
+    bool printing_ = false;
+    TLabelShapeType shape_ = lsRoundRect;
+    TGridSize gridSize_ = gs4x4;
+    bool showGrid_ = false;
+    bool snapToGrid_ = false;
+    float zoomFactor_ = 1.0f;
+    bool zoomChanging_ = false;
+    bool banding_ = false;
+    TRect band_;
+    Capture capture_ = Capture::None;
+    TKGraphicControl *captureObject_ = nullptr;
+    QImage buffer_;
+    Qt::KeyboardModifiers lastModifiers_;
+};
+
+// The program's two cursors, drawn by us: the grabbing hand over a selection, the pointing hand over objects.
+const QCursor &HandGrabCursor();
+const QCursor &HandPointCursor();
+
+} // namespace qm

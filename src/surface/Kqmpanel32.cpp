@@ -1,0 +1,74 @@
+// TKQuillmarkPanel32: the tool table that turns a band into a new label object.
+#include "surface/Kqmpanel32.h"
+
+#include "objects/Klines.h"
+#include "objects/Klshapes.h"
+
+#include <QCursor>
+
+namespace qm {
+
+TKQuillmarkPanel32::TKQuillmarkPanel32(QWidget *parent, QObject *owner) : TKBasePanel(parent, owner) {}
+
+void TKQuillmarkPanel32::SetPanelState(TLPanelState state)
+{
+    if (state == panelState_)
+        return;
+    panelState_ = state;
+    SetPointing(state == psPointing);
+    setCursor(state == psPointing ? QCursor(Qt::ArrowCursor) : QCursor(Qt::CrossCursor));
+}
+
+bool TKQuillmarkPanel32::ToolAvailable(TLPanelState state)
+{
+    switch (state) {
+    case psPointing:
+    case psRectangle:
+    case psEllipse:
+    case psRoundRectangle:
+    case psLine:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TKQuillmarkPanel32::BackToPointing()
+{
+    setCursor(QCursor(Qt::ArrowCursor));
+    SetPanelState(psPointing);
+}
+
+void TKQuillmarkPanel32::CreateObjectInRect(TRect r)
+{
+    // a click without dragging makes a 50 × 15 object
+    if (r.Right - r.Left < 25)
+        r.Right = r.Left + 50;
+    if (r.Bottom - r.Top < 15)
+        r.Bottom = r.Top + 15;
+    switch (panelState_) {
+    case psRectangle:
+    case psEllipse:
+    case psRoundRectangle: {
+        auto *shape = new TKLabelShapes(Owner());
+        shape->SetShape(panelState_ == psRectangle ? TKLabelShapes::stRectangle
+                        : panelState_ == psEllipse ? TKLabelShapes::stEllipse
+                                                   : TKLabelShapes::stRoundRect);
+        shape->BuildPopupMenu();
+        PlaceNewObject(shape, r);
+        break;
+    }
+    case psLine: {
+        auto *line = new TKLineShape(Owner());
+        line->SetLineStyle(TKLineShape::stVertical);
+        line->BuildPopupMenu();
+        PlaceNewObject(line, r);
+        break;
+    }
+    default:
+        // tools whose object classes are not in this build make nothing
+        break;
+    }
+}
+
+} // namespace qm
