@@ -14,6 +14,22 @@ Editors *installed = nullptr;
 
 } // namespace
 
+QDebug operator<<(QDebug d, const CounterSettings &s)
+{
+    QDebugStateSaver saver(d);
+    d.nospace() << "CounterSettings(" << s.Startingnumber << ", " << s.RepeatEach << ", " << s.TextBefore << ", "
+                << s.TextAfter << ", " << s.LeadingZeros << ")";
+    return d;
+}
+
+QDebug operator<<(QDebug d, const TextEffects &e)
+{
+    QDebugStateSaver saver(d);
+    d.nospace() << "TextEffects(shadow " << e.DepthShadow << "/" << e.DirectionShadow << "/" << e.ColorShadow
+                << ", highlight " << e.DepthHighlight << "/" << e.DirectionHighlight << "/" << e.ColorHighlight << ")";
+    return d;
+}
+
 Editors &Editors::Get()
 {
     static CancelEditors cancel;

@@ -4,7 +4,35 @@
 #include "platform/Color.h"
 #include "platform/Graphics.h"
 
+#include <QDebug>
+#include <QString>
+
 namespace qm {
+
+// The five settings of a counter label, as its settings dialog edits them.
+struct CounterSettings {
+    int Startingnumber = 1;
+    int RepeatEach = 1;
+    QString TextBefore;
+    QString TextAfter;
+    int LeadingZeros = 0;
+    friend bool operator==(const CounterSettings &, const CounterSettings &) = default;
+};
+
+// The shadow and highlight of a text label, as its 3-D effects dialog edits them; directions are the
+// ordinals of the label's direction enumerations (0 is none).
+struct TextEffects {
+    int DepthShadow = 0;
+    int DirectionShadow = 0;
+    int DepthHighlight = 0;
+    int DirectionHighlight = 0;
+    TColor ColorShadow = clGray;
+    TColor ColorHighlight = clAqua;
+    friend bool operator==(const TextEffects &, const TextEffects &) = default;
+};
+
+QDebug operator<<(QDebug d, const CounterSettings &s);
+QDebug operator<<(QDebug d, const TextEffects &e);
 
 class Editors {
 public:
@@ -13,6 +41,15 @@ public:
     virtual bool ChooseColor(TColor &color) = 0;
     // The font dialog preset to a font; true and the new font on OK.
     virtual bool ChooseFont(TFont &font) = 0;
+
+    // The property editors of the text objects; each is preset from its arguments, answers true on OK with
+    // the edited values in them, and false on Cancel with them untouched. Unless overridden they cancel.
+    // Text entry of a text label.
+    virtual bool EditLabelText(QString &text) { return false; }
+    // Counter settings of a counter label.
+    virtual bool EditCounter(CounterSettings &settings) { return false; }
+    // 3-D effects of a text label: its font (the colour is what the dialog changes) and its effects.
+    virtual bool Edit3DEffects(TFont &font, TextEffects &effects) { return false; }
 
     // The editors in use; without one installed every dialog answers Cancel.
     static Editors &Get();
