@@ -1,0 +1,297 @@
+// Settings: reading and writing QM.INI, the recent-files list and window placements.
+#include "app/Settings.h"
+
+#include "app/StartUp.h"
+#include "platform/Home.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace qm {
+namespace {
+
+const QString kPrinter = QStringLiteral("Printer");
+const QString kUser = QStringLiteral("User");
+const QString kPaths = QStringLiteral("Paths");
+const QString kFont = QStringLiteral("Default Font");
+const QString kMisc = QStringLiteral("Misc");
+const QString kMRU = QStringLiteral("MRU");
+
+// Font sizes outside this range come only from a damaged or hand-edited file.
+constexpr int kMinFontSize = 1;
+constexpr int kMaxFontSize = 1000;
+
+// A stored rectangle that is empty, inside out or far off any screen comes from a damaged file.
+bool plausible(const WindowPlacement &p)
+{
+    constexpr int kFar = 1000000;
+    const auto near = [](int v) { return v > -kFar && v < kFar; };
+    return near(p.Left) && near(p.Top) && near(p.Right) && near(p.Bottom) && p.Left < p.Right && p.Top < p.Bottom;
+}
+
+bool writeFile(const IniFile &ini, QString *error)
+{
+    IniFile out = ini;
+    out.SetFileName(SettingsWritePath());
+    return out.UpdateFile(error);
+}
+
+} // namespace
+
+QDebug operator<<(QDebug debug, const Settings &s)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "Settings(nudges " << s.TopMarginNudge << ',' << s.LeftMarginNudge << ','
+                    << s.VerticalSpacing << ',' << s.HorizontalSpacing << " UseMM " << s.UseMM << " open "
+                    << s.FileOpenLastPath << " save " << s.FileSaveLastPath << " font " << s.DefaultFontName << ' '
+                    << s.DefaultFontSize << (s.DefaultFontBold ? " bold" : "") << (s.DefaultFontItalic ? " italic" : "")
+                    << (s.DefaultFontUnderline ? " underline" : "") << " hints " << s.ShowHints << ')';
+    return debug;
+}
+
+QDebug operator<<(QDebug debug, const WindowPlacement &p)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "WindowPlacement(" << p.Left << ',' << p.Top << ',' << p.Right << ',' << p.Bottom
+                    << (p.Maximized ? " maximized" : "") << ')';
+    return debug;
+}
+
+QString SettingsFileName()
+{
+    return QStringLiteral("QM.INI");
+}
+
+QString SettingsReadPath()
+{
+    const QString home = HomeFile(SettingsFileName());
+    const QString writable = SettingsWritePath();
+    if (writable != home && QFileInfo(writable).isFile())
+        return writable;
+    return home;
+}
+
+QString SettingsWritePath()
+{
+    return WritableFile(SettingsFileName());
+}
+
+IniFile OpenSettingsFile()
+{
+    IniFile ini(SettingsReadPath());
+    ini.SetFileName(SettingsWritePath());
+    return ini;
+}
+
+bool MigrateOldSettings()
+{
+    const QString oldFile = HomeFile(QStringLiteral("qm2.ini"));
+    const QString current = HomeFile(SettingsFileName());
+    if (!QFileInfo(oldFile).isFile() || QFileInfo::exists(current))
+        return false;
+    const QString target = SettingsWritePath();
+    if (target == current)
+        return QFile::rename(oldFile, current);
+    // The program's directory is read-only: the old settings are carried over into the writable folder.
+    if (QFileInfo::exists(target))
+        return false;
+    return QFile::copy(oldFile, target);
+}
+
+Settings DefaultSettings()
+{
+    Settings s;
+    s.FileOpenLastPath = HomeDir();
+    s.FileSaveLastPath = HomeDir();
+    return s;
+}
+
+Settings ReadSettings(const IniFile &ini)
+{
+    const Settings d = DefaultSettings();
+    Settings s;
+    s.TopMarginNudge = ini.ReadInteger(kPrinter, QStringLiteral("TopMarginNudge"), d.TopMarginNudge);
+    s.LeftMarginNudge = ini.ReadInteger(kPrinter, QStringLiteral("LeftMarginNudge"), d.LeftMarginNudge);
+    s.VerticalSpacing = ini.ReadInteger(kPrinter, QStringLiteral("VerticalSpacing"), d.VerticalSpacing);
+    s.HorizontalSpacing = ini.ReadInteger(kPrinter, QStringLiteral("HorizontalSpacing"), d.HorizontalSpacing);
+    s.UseMM = ini.ReadBool(kUser, QStringLiteral("UseMM"), d.UseMM);
+    s.FileOpenLastPath = ini.ReadString(kPaths, QStringLiteral("FileOpenLastPath"), d.FileOpenLastPath);
+    if (s.FileOpenLastPath.isEmpty())
+        s.FileOpenLastPath = d.FileOpenLastPath;
+    s.FileSaveLastPath = ini.ReadString(kPaths, QStringLiteral("FileSaveLastPath"), d.FileSaveLastPath);
+    if (s.FileSaveLastPath.isEmpty())
+        s.FileSaveLastPath = d.FileSaveLastPath;
+    s.DefaultFontName = ini.ReadString(kFont, QStringLiteral("Name"), d.DefaultFontName);
+    if (s.DefaultFontName.isEmpty())
+        s.DefaultFontName = d.DefaultFontName;
+    s.DefaultFontSize = ini.ReadInteger(kFont, QStringLiteral("Size"), d.DefaultFontSize);
+    if (s.DefaultFontSize < kMinFontSize || s.DefaultFontSize > kMaxFontSize)
+        s.DefaultFontSize = d.DefaultFontSize;
+    s.DefaultFontBold = ini.ReadBool(kFont, QStringLiteral("Bold"), d.DefaultFontBold);
+    s.DefaultFontItalic = ini.ReadBool(kFont, QStringLiteral("Italic"), d.DefaultFontItalic);
+    s.DefaultFontUnderline = ini.ReadBool(kFont, QStringLiteral("Underline"), d.DefaultFontUnderline);
+    s.ShowHints = ini.ReadBool(kMisc, QStringLiteral("Show Hints"), d.ShowHints);
+    return s;
+}
+
+void WriteSettings(IniFile &ini, const Settings &s)
+{
+    ini.WriteInteger(kPrinter, QStringLiteral("TopMarginNudge"), s.TopMarginNudge);
+    ini.WriteInteger(kPrinter, QStringLiteral("LeftMarginNudge"), s.LeftMarginNudge);
+    ini.WriteInteger(kPrinter, QStringLiteral("VerticalSpacing"), s.VerticalSpacing);
+    ini.WriteInteger(kPrinter, QStringLiteral("HorizontalSpacing"), s.HorizontalSpacing);
+    ini.WriteBool(kUser, QStringLiteral("UseMM"), s.UseMM);
+    ini.WriteString(kPaths, QStringLiteral("FileOpenLastPath"), s.FileOpenLastPath);
+    ini.WriteString(kPaths, QStringLiteral("FileSaveLastPath"), s.FileSaveLastPath);
+    ini.WriteString(kFont, QStringLiteral("Name"), s.DefaultFontName);
+    ini.WriteInteger(kFont, QStringLiteral("Size"), s.DefaultFontSize);
+    ini.WriteBool(kFont, QStringLiteral("Bold"), s.DefaultFontBold);
+    ini.WriteBool(kFont, QStringLiteral("Italic"), s.DefaultFontItalic);
+    ini.WriteBool(kFont, QStringLiteral("Underline"), s.DefaultFontUnderline);
+    ini.WriteBool(kMisc, QStringLiteral("Show Hints"), s.ShowHints);
+}
+
+Settings LoadSettings()
+{
+    return ReadSettings(IniFile(SettingsReadPath()));
+}
+
+bool SaveSettings(const Settings &settings, QString *error)
+{
+    IniFile ini = OpenSettingsFile();
+    WriteSettings(ini, settings);
+    return writeFile(ini, error);
+}
+
+QStringList ReadRecentFiles(const IniFile &ini)
+{
+    QStringList files;
+    const QStringList lines = ini.ReadSectionValues(kMRU);
+    for (const QString &line : lines) {
+        const QString name = line.mid(line.indexOf(QLatin1Char('=')) + 1);
+        if (name.isEmpty())
+            continue;
+        files.append(name);
+        if (files.size() == MaxRecentFiles)
+            break;
+    }
+    return files;
+}
+
+void WriteRecentFiles(IniFile &ini, const QStringList &files)
+{
+    ini.EraseSection(kMRU);
+    for (int i = 0; i < files.size(); ++i)
+        ini.WriteString(kMRU, QStringLiteral("F%1").arg(i), files[i]);
+}
+
+QStringList LoadRecentFiles()
+{
+    return ReadRecentFiles(IniFile(SettingsReadPath()));
+}
+
+bool SaveRecentFiles(const QStringList &files, QString *error)
+{
+    IniFile ini = OpenSettingsFile();
+    WriteRecentFiles(ini, files);
+    return writeFile(ini, error);
+}
+
+void AddRecentFile(QStringList &files, const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return;
+    files.removeAll(fileName);
+    files.prepend(fileName);
+    while (files.size() > MaxRecentFiles)
+        files.removeLast();
+}
+
+void RemoveRecentFile(QStringList &files, const QString &fileName)
+{
+    files.removeAll(fileName);
+}
+
+QString PlacementSection(const QString &className, int pixelsPerInch)
+{
+    QString section = className + QStringLiteral("_Placement");
+    if (pixelsPerInch > 96)
+        section += QString::number(pixelsPerInch);
+    return section;
+}
+
+WindowPlacement ReadPlacement(const IniFile &ini, const QString &section, bool designMaximized)
+{
+    WindowPlacement p;
+    p.Left = ini.ReadInteger(section, QStringLiteral("Left"), 0);
+    p.Top = ini.ReadInteger(section, QStringLiteral("Top"), 0);
+    p.Right = ini.ReadInteger(section, QStringLiteral("Right"), 0);
+    p.Bottom = ini.ReadInteger(section, QStringLiteral("Bottom"), 0);
+    p.Maximized = ini.ReadBool(section, QStringLiteral("Maximized"), designMaximized);
+    return p;
+}
+
+void WritePlacement(IniFile &ini, const QString &section, const WindowPlacement &p)
+{
+    ini.WriteInteger(section, QStringLiteral("Left"), p.Left);
+    ini.WriteInteger(section, QStringLiteral("Top"), p.Top);
+    ini.WriteInteger(section, QStringLiteral("Right"), p.Right);
+    ini.WriteInteger(section, QStringLiteral("Bottom"), p.Bottom);
+    ini.WriteBool(section, QStringLiteral("Maximized"), p.Maximized);
+}
+
+WindowPlacement LoadPlacement(const QString &section, bool designMaximized)
+{
+    return ReadPlacement(IniFile(SettingsReadPath()), section, designMaximized);
+}
+
+bool SavePlacement(const QString &section, const WindowPlacement &placement, QString *error)
+{
+    IniFile ini = OpenSettingsFile();
+    WritePlacement(ini, section, placement);
+    return writeFile(ini, error);
+}
+
+WindowPlacement ClampToScreen(const WindowPlacement &rect, const QRect &screen)
+{
+    WindowPlacement r = rect;
+    const auto shift = [](int &low, int &high, int by) {
+        low += by;
+        high += by;
+    };
+    const int screenRight = screen.x() + screen.width();
+    const int screenBottom = screen.y() + screen.height();
+    if (r.Right > screenRight)
+        shift(r.Left, r.Right, screenRight - r.Right);
+    if (r.Left < screen.x())
+        shift(r.Left, r.Right, screen.x() + 1 - r.Left);
+    if (r.Bottom > screenBottom)
+        shift(r.Top, r.Bottom, screenBottom - r.Bottom);
+    if (r.Top < screen.y())
+        shift(r.Top, r.Bottom, screen.y() + 1 - r.Top);
+    return r;
+}
+
+PlacementPlan PlanRestore(const WindowPlacement &stored, const WindowPlacement &current, const QRect &screen)
+{
+    if (stored.Maximized)
+        return {true, stored};
+    WindowPlacement rect = stored;
+    if (stored.Bottom == 0 || !plausible(stored)) {
+        const QPoint at = CentreOnScreen(QSize(current.Width(), current.Height()), screen);
+        rect = {at.x(), at.y(), at.x() + current.Width(), at.y() + current.Height(), false};
+    }
+    return {false, ClampToScreen(rect, screen)};
+}
+
+WindowPlacement PlacementFromRect(const QRect &rect, bool maximized)
+{
+    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height(), maximized};
+}
+
+QRect RectFromPlacement(const WindowPlacement &p)
+{
+    return QRect(p.Left, p.Top, p.Width(), p.Height());
+}
+
+} // namespace qm

@@ -1,0 +1,109 @@
+// SingleInstance: a local server the running program listens on; later starts connect to it and end.
+#include "app/SingleInstance.h"
+
+#include "platform/Home.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+
+#include <unistd.h>
+
+namespace qm {
+namespace {
+
+const QByteArray kActivate = QByteArrayLiteral("activate\n");
+// Longer than any message a later start sends; a peer sending more without a line end is not one of ours.
+constexpr qint64 kMaxMessage = 64;
+constexpr int kWaitMs = 2000;
+
+} // namespace
+
+SingleInstance::SingleInstance(QObject *parent)
+    : SingleInstance(ServerName(HomeDir()), parent)
+{
+}
+
+SingleInstance::SingleInstance(const QString &serverName, QObject *parent)
+    : QObject(parent)
+    , name_(serverName)
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::ServerName(const QString &homeDir)
+{
+    QString dir = QDir(homeDir).canonicalPath();
+    if (dir.isEmpty())
+        dir = QDir(homeDir).absolutePath();
+    const QByteArray hash = QCryptographicHash::hash(dir.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return QStringLiteral("quillmark-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
+}
+
+bool SingleInstance::Start()
+{
+    if (server_)
+        return true;
+    // Two programs started at the same moment must not both find no server, both remove the socket and both
+    // listen: the check and the listen happen under a lock.
+    QLockFile lock(QDir::temp().filePath(name_ + QStringLiteral(".lock")));
+    lock.setStaleLockTime(10000);
+    lock.tryLock(kWaitMs);
+
+    if (askRunningInstance())
+        return false;
+    // Nobody answered: any socket file left is stale.
+    QLocalServer::removeServer(name_);
+    auto server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(name_)) {
+        // Without a server this instance still runs; later starts then simply run as well.
+        if (askRunningInstance())
+            return false;
+        return true;
+    }
+    server_ = std::move(server);
+    acceptConnections();
+    return true;
+}
+
+bool SingleInstance::askRunningInstance()
+{
+    QLocalSocket socket;
+    socket.connectToServer(name_);
+    if (!socket.waitForConnected(kWaitMs))
+        return false;
+    socket.write(kActivate);
+    socket.flush();
+    socket.waitForBytesWritten(kWaitMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(kWaitMs);
+    return true;
+}
+
+void SingleInstance::acceptConnections()
+{
+    connect(server_.get(), &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = server_->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            const auto readMessage = [this, socket] {
+                if (socket->canReadLine()) {
+                    const QByteArray line = socket->readLine(kMaxMessage);
+                    socket->disconnectFromServer();
+                    if (line == kActivate && handler_)
+                        handler_();
+                } else if (socket->bytesAvailable() > kMaxMessage) {
+                    socket->abort();
+                }
+            };
+            connect(socket, &QLocalSocket::readyRead, this, readMessage);
+            readMessage();
+        }
+    });
+}
+
+} // namespace qm
