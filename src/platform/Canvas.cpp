@@ -61,7 +61,9 @@ bool Region::Intersects(const TRect &r) const
     const QRectF rect = NormalRect(r);
     if (rect.isEmpty() || path_.isEmpty())
         return false;
-    return path_.intersects(rect);
+    // Shapes that only share an edge do not share a pixel.
+    constexpr qreal inset = 1.0 / 64;
+    return path_.intersects(rect.adjusted(inset, inset, -inset, -inset));
 }
 
 } // namespace qm

@@ -49,6 +49,14 @@ QVector<qreal> DashesFor(TPenStyle style)
     }
 }
 
+// Where a pen's centre line lies within a pixel: thin lines are drawn by a stroker that covers the pixel to
+// the right of and below each point; wide pens are filled outlines centred on the pixel centre (an even width
+// puts its extra pixel to the right and below).
+qreal PenOffset(int width)
+{
+    return width <= 1 ? 0.0 : 0.5;
+}
+
 QRect NormalRect(int l, int t, int r, int b)
 {
     if (r < l)
@@ -290,8 +298,10 @@ void QPainterCanvas::Rectangle(int l, int t, int r, int b)
     }
     // The outline runs through the centres of the outermost pixels; the fill covers only what the pen leaves.
     const qreal half = std::max(1, pen_.Width) / 2.0;
-    const QRectF centre(rc.left() + 0.5, rc.top() + 0.5, rc.width() - 1, rc.height() - 1);
-    const QRectF inner = centre.adjusted(half, half, -half, -half);
+    const qreal o = PenOffset(pen_.Width);
+    const QRectF centre(rc.left() + o, rc.top() + o, rc.width() - 1, rc.height() - 1);
+    const QRectF inner = QRectF(rc.left() + 0.5, rc.top() + 0.5, rc.width() - 1, rc.height() - 1)
+                             .adjusted(half, half, -half, -half);
     if (inner.width() > 0 && inner.height() > 0) {
         QPainterPath fill;
         fill.addRect(inner);
@@ -327,7 +337,8 @@ void QPainterCanvas::RoundRect(int l, int t, int r, int b, int cornerWidth, int 
     fill.addRoundedRect(QRectF(rc.left(), rc.top(), rc.width() - shrink, rc.height() - shrink), rx, ry);
     FillShape(fill);
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(rc.left() + 0.5, rc.top() + 0.5, rc.width() - 1, rc.height() - 1), rx, ry);
+    const qreal o = 0.5; // curves sample at pixel centres for every pen
+    outline.addRoundedRect(QRectF(rc.left() + o, rc.top() + o, rc.width() - 1, rc.height() - 1), rx, ry);
     StrokeShape(outline);
 }
 
@@ -347,7 +358,8 @@ void QPainterCanvas::Ellipse(int l, int t, int r, int b)
     fill.addEllipse(QRectF(rc.left(), rc.top(), rc.width() - shrink, rc.height() - shrink));
     FillShape(fill);
     QPainterPath outline;
-    outline.addEllipse(QRectF(rc.left() + 0.5, rc.top() + 0.5, rc.width() - 1, rc.height() - 1));
+    const qreal o = 0.5; // curves sample at pixel centres for every pen
+    outline.addEllipse(QRectF(rc.left() + o, rc.top() + o, rc.width() - 1, rc.height() - 1));
     StrokeShape(outline);
 }
 
@@ -355,10 +367,11 @@ void QPainterCanvas::Polygon(const QVector<TPoint> &points)
 {
     if (points.size() < 2)
         return;
+    const qreal o = PenOffset(pen_.Width);
     QPolygonF area, centres;
     for (const TPoint &p : points) {
         area << QPointF(p.X, p.Y);
-        centres << QPointF(p.X + 0.5, p.Y + 0.5);
+        centres << QPointF(p.X + o, p.Y + o);
     }
     if (inPath_) {
         QPainterPath p;
@@ -382,10 +395,11 @@ void QPainterCanvas::Polyline(const QVector<TPoint> &points)
 {
     if (points.size() < 2)
         return;
+    const qreal o = PenOffset(pen_.Width);
     QPainterPath outline;
-    outline.moveTo(points.first().X + 0.5, points.first().Y + 0.5);
+    outline.moveTo(points.first().X + o, points.first().Y + o);
     for (int i = 1; i < points.size(); ++i)
-        outline.lineTo(points[i].X + 0.5, points[i].Y + 0.5);
+        outline.lineTo(points[i].X + o, points[i].Y + o);
     if (inPath_) {
         AddToPath(outline);
         return;

@@ -1,0 +1,633 @@
+// Tests of the canvas: pixel rules of QPainterCanvas, regions and paths, and metafile recording and replay.
+#include "platform/Canvas.h"
+#include "platform/Fonts.h"
+#include "platform/QPainterCanvas.h"
+#include "platform/RecordingCanvas.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qm {
+namespace {
+
+// A white picture with a canvas over it.
+class PixelCanvas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetScreenPPI(96);
+        Open(60, 60, Qt::white);
+    }
+    void TearDown() override
+    {
+        Close();
+        SetScreenPPI(0);
+    }
+    void Open(int w, int h, QColor fill)
+    {
+        Close();
+        image = QImage(w, h, QImage::Format_RGB32);
+        image.fill(fill);
+        painter = std::make_unique<QPainter>(&image);
+        canvas = std::make_unique<QPainterCanvas>(painter.get());
+    }
+    void Close()
+    {
+        canvas.reset();
+        if (painter)
+            painter->end();
+        painter.reset();
+    }
+    // Ends painting so that the picture can be read.
+    const QImage &Done()
+    {
+        painter->end();
+        return image;
+    }
+    QRgb At(int x, int y) const { return image.pixel(x, y) & 0xFFFFFF; }
+    static QRgb Rgb(TColor c) { return ToQColor(c).rgb() & 0xFFFFFF; }
+    // The bounding box of pixels darker than mid-grey (inclusive coordinates).
+    QRect Ink(const QRect &within) const
+    {
+        QRect box;
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            for (int x = within.left(); x <= within.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    }
+    void UsePen(TColor color, int width, TPenStyle style = psSolid, TPenMode mode = pmCopy)
+    {
+        canvas->SetPen({color, width, style, mode});
+    }
+    void UseBrush(TColor color, TBrushStyle style = bsSolid)
+    {
+        CanvasBrush b;
+        b.Color = color;
+        b.Style = style;
+        canvas->SetBrush(b);
+    }
+
+    QImage image;
+    std::unique_ptr<QPainter> painter;
+    std::unique_ptr<QPainterCanvas> canvas;
+};
+
+TEST_F(PixelCanvas, RectangleCoversLeftToRightMinusOne)
+{
+    UsePen(clBlack, 1);
+    UseBrush(clRed);
+    canvas->Rectangle(0, 0, 25, 25);
+    Done();
+    for (int i = 0; i < 25; ++i) {
+        EXPECT_EQ(At(i, 0), Rgb(clBlack)) << i;
+        EXPECT_EQ(At(i, 24), Rgb(clBlack)) << i;
+        EXPECT_EQ(At(0, i), Rgb(clBlack)) << i;
+        EXPECT_EQ(At(24, i), Rgb(clBlack)) << i;
+        EXPECT_EQ(At(25, i), Rgb(clWhite)) << i;
+        EXPECT_EQ(At(i, 25), Rgb(clWhite)) << i;
+    }
+    for (int y = 1; y < 24; ++y)
+        for (int x = 1; x < 24; ++x)
+            ASSERT_EQ(At(x, y), Rgb(clRed)) << x << "," << y;
+}
+
+TEST_F(PixelCanvas, WidePenIsCentredOnTheOutermostPixels)
+{
+    UsePen(clBlack, 3);
+    UseBrush(clRed);
+    canvas->Rectangle(1, 1, 24, 24);
+    Done();
+    EXPECT_EQ(Ink(image.rect()), QRect(0, 0, 25, 25));
+    for (int x : {0, 1, 2, 22, 23, 24})
+        EXPECT_EQ(At(x, 12), Rgb(clBlack)) << x;
+    for (int x = 3; x <= 21; ++x)
+        EXPECT_EQ(At(x, 12), Rgb(clRed)) << x;
+}
+
+TEST_F(PixelCanvas, ClearPenFillsOnePixelLess)
+{
+    UsePen(clBlack, 1, psClear);
+    UseBrush(clBlue);
+    canvas->Rectangle(2, 2, 12, 12);
+    Done();
+    EXPECT_EQ(At(2, 2), Rgb(clBlue));
+    EXPECT_EQ(At(10, 10), Rgb(clBlue));
+    EXPECT_EQ(At(11, 5), Rgb(clWhite));
+    EXPECT_EQ(At(5, 11), Rgb(clWhite));
+}
+
+TEST_F(PixelCanvas, ClearBrushLeavesTheInsideAlone)
+{
+    UsePen(clBlack, 1);
+    UseBrush(clRed, bsClear);
+    canvas->Rectangle(0, 0, 10, 10);
+    canvas->Ellipse(20, 0, 40, 20);
+    Done();
+    EXPECT_EQ(At(5, 5), Rgb(clWhite));
+    EXPECT_EQ(At(30, 10), Rgb(clWhite));
+    EXPECT_EQ(At(9, 5), Rgb(clBlack));
+    EXPECT_EQ(Ink(QRect(20, 0, 30, 30)), QRect(20, 0, 20, 20));
+}
+
+TEST_F(PixelCanvas, LinesLeaveOutTheirLastPixel)
+{
+    UsePen(clBlack, 1);
+    canvas->MoveTo(2, 5);
+    canvas->LineTo(10, 5);
+    canvas->LineTo(10, 15);
+    EXPECT_EQ(canvas->PenPos(), (TPoint{10, 15}));
+    Done();
+    EXPECT_EQ(Ink(QRect(0, 0, 60, 6)), QRect(2, 5, 9, 1)); // 2..10: the corner pixel comes from the second line
+    EXPECT_EQ(At(10, 14), Rgb(clBlack));
+    EXPECT_EQ(At(10, 15), Rgb(clWhite));
+    EXPECT_EQ(At(1, 5), Rgb(clWhite));
+}
+
+TEST_F(PixelCanvas, XorPenTwiceRestoresThePicture)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) & 0xFF));
+    const QImage before = image.copy();
+    UsePen(clWhite, 1, psSolid, pmXor);
+    UseBrush(clWhite, bsClear);
+    canvas->Rectangle(5, 5, 40, 30);
+    canvas->MoveTo(0, 50);
+    canvas->LineTo(59, 50);
+    painter->end();
+    EXPECT_EQ(At(5, 10), ~before.pixel(5, 10) & 0xFFFFFF);
+    EXPECT_EQ(At(39, 29), ~before.pixel(39, 29) & 0xFFFFFF); // corners are inverted once, not twice
+    EXPECT_EQ(At(20, 20), before.pixel(20, 20) & 0xFFFFFF);
+    painter->begin(&image);
+    canvas->Rectangle(5, 5, 40, 30);
+    canvas->MoveTo(0, 50);
+    canvas->LineTo(59, 50);
+    Done();
+    EXPECT_EQ(image, before);
+}
+
+TEST_F(PixelCanvas, NotPenInvertsWhatItCovers)
+{
+    image.fill(qRgb(10, 200, 30));
+    UsePen(clBlack, 1, psSolid, pmNot);
+    canvas->MoveTo(0, 3);
+    canvas->LineTo(20, 3);
+    Done();
+    EXPECT_EQ(At(5, 3), qRgb(245, 55, 225) & 0xFFFFFF);
+    EXPECT_EQ(At(5, 4), qRgb(10, 200, 30) & 0xFFFFFF);
+}
+
+// A pattern with a dot at every fourth pixel, column and row 2 of each 4 × 4 cell (0 bits show the text colour).
+CanvasBrush GridPattern()
+{
+    CanvasBrush b;
+    b.HasPattern = true;
+    for (int r = 0; r < 8; ++r)
+        b.Pattern[r] = (r % 4 == 2) ? 0xDD : 0xFF;
+    return b;
+}
+
+TEST_F(PixelCanvas, PatAndLeavesGreenDotsAndKeepsTheRest)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(200 + x % 50, 100 + y, 255 - x));
+    const QImage before = image.copy();
+    canvas->SetBrush(GridPattern());
+    canvas->SetTextColor(clLime);
+    canvas->SetBkColor(clWhite);
+    canvas->PatBlt(3, 5, 50, 40, PATAND); // the pattern stays aligned to the device origin
+    Done();
+    const QRgb lime = Rgb(clLime);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb old = before.pixel(x, y) & 0xFFFFFF;
+            const bool inside = x >= 3 && x < 53 && y >= 5 && y < 45;
+            const bool dot = inside && x % 4 == 2 && y % 4 == 2;
+            ASSERT_EQ(At(x, y), dot ? (old & lime) : old) << x << "," << y;
+        }
+}
+
+TEST_F(PixelCanvas, PatternBrushShowsTextColourForZeroBits)
+{
+    canvas->SetBrush(GridPattern());
+    canvas->SetTextColor(clGreen);
+    canvas->SetBkColor(clYellow);
+    canvas->PatBlt(0, 0, 16, 16, PATCOPY);
+    Done();
+    EXPECT_EQ(At(2, 2), Rgb(clGreen));
+    EXPECT_EQ(At(6, 10), Rgb(clGreen));
+    EXPECT_EQ(At(3, 2), Rgb(clYellow));
+    EXPECT_EQ(At(0, 0), Rgb(clYellow));
+    EXPECT_EQ(At(16, 2), Rgb(clWhite));
+}
+
+QImage Strip(const QVector<QRgb> &colours)
+{
+    QImage img(colours.size(), 1, QImage::Format_RGB32);
+    for (int i = 0; i < colours.size(); ++i)
+        img.setPixel(i, 0, colours[i]);
+    return img;
+}
+
+TEST_F(PixelCanvas, StretchBltMirrorsOnNegativeExtents)
+{
+    const QVector<QRgb> c{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(50, 60, 70)};
+    const QImage src = Strip(c);
+    canvas->StretchBlt(13, 0, -4, 1, src, 0, 0, 4, 1, SRCCOPY);
+    canvas->StretchBlt(0, 2, 8, 2, src, 0, 0, 4, 1, SRCCOPY);
+    canvas->StretchBlt(20, 4, 4, 1, src, 3, 0, -4, 1, SRCCOPY);
+    Done();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(At(10 + i, 0), c[3 - i] & 0xFFFFFF) << i;
+        EXPECT_EQ(At(2 * i, 2), c[i] & 0xFFFFFF) << i;
+        EXPECT_EQ(At(2 * i + 1, 3), c[i] & 0xFFFFFF) << i;
+        EXPECT_EQ(At(20 + i, 4), c[3 - i] & 0xFFFFFF) << i;
+    }
+    EXPECT_EQ(At(9, 0), Rgb(clWhite));
+    EXPECT_EQ(At(14, 0), Rgb(clWhite));
+}
+
+TEST_F(PixelCanvas, StretchBltCombinesWithTheRasterOperation)
+{
+    const QRgb dest = qRgb(0x3C, 0xA5, 0x0F);
+    const QRgb srcColour = qRgb(0x5A, 0x0F, 0xF0);
+    image.fill(dest);
+    const QImage src = Strip({srcColour});
+    const struct {
+        RasterOp rop;
+        QRgb expected;
+    } cases[] = {
+        {SRCCOPY, srcColour & 0xFFFFFF},
+        {SRCAND, (dest & srcColour) & 0xFFFFFF},
+        {SRCPAINT, (dest | srcColour) & 0xFFFFFF},
+        {SRCINVERT, (dest ^ srcColour) & 0xFFFFFF},
+    };
+    int x = 0;
+    for (const auto &k : cases)
+        canvas->StretchBlt(x++, 0, 1, 1, src, 0, 0, 1, 1, k.rop);
+    Done();
+    x = 0;
+    for (const auto &k : cases)
+        EXPECT_EQ(At(x++, 0), k.expected) << std::hex << k.rop;
+}
+
+class TextCanvas : public PixelCanvas {
+protected:
+    void SetUp() override
+    {
+        PixelCanvas::SetUp();
+        Open(120, 80, Qt::white);
+        CanvasFont f;
+        f.Name = QStringLiteral("Arial");
+        f.Height = -20;
+        canvas->SetFont(f);
+        canvas->SetBkMode(BkMode::Transparent);
+    }
+};
+
+TEST_F(TextCanvas, BaselineAlignmentPutsTheBaselineOnY)
+{
+    canvas->SetTextAlign(TA_BASELINE | TA_LEFT);
+    canvas->TextOut(10, 40, QStringLiteral("HHH"));
+    const TextMetrics tm = canvas->GetTextMetrics();
+    Done();
+    const QRect ink = Ink(image.rect());
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_EQ(ink.bottom(), 39);
+    EXPECT_GE(ink.top(), 40 - tm.Ascent);
+    EXPECT_LE(std::abs(ink.left() - 10), 2);
+}
+
+TEST_F(TextCanvas, TopAndBottomAlignmentUseTheCell)
+{
+    const TextMetrics tm = canvas->GetTextMetrics();
+    canvas->SetTextAlign(TA_TOP);
+    canvas->TextOut(5, 5, QStringLiteral("H"));
+    canvas->SetTextAlign(TA_BOTTOM);
+    canvas->TextOut(60, 70, QStringLiteral("H"));
+    Done();
+    EXPECT_EQ(Ink(QRect(0, 0, 50, 80)).bottom(), 5 + tm.Ascent - 1);
+    EXPECT_EQ(Ink(QRect(50, 0, 70, 80)).bottom(), 70 - tm.Descent - 1);
+}
+
+TEST_F(TextCanvas, HorizontalAlignmentUsesTheTextWidth)
+{
+    const int w = canvas->TextExtent(QStringLiteral("HH")).cx;
+    canvas->SetTextAlign(TA_RIGHT | TA_TOP);
+    canvas->TextOut(100, 5, QStringLiteral("HH"));
+    canvas->SetTextAlign(TA_CENTER | TA_TOP);
+    canvas->TextOut(60, 40, QStringLiteral("HH"));
+    Done();
+    const QRect right = Ink(QRect(0, 0, 120, 35));
+    EXPECT_LE(right.right(), 99);
+    EXPECT_GE(right.right(), 96);
+    EXPECT_GE(right.left(), 100 - w);
+    const QRect centre = Ink(QRect(0, 36, 120, 44));
+    EXPECT_LE(std::abs((centre.left() + centre.right() + 1) / 2 - 60), 2);
+}
+
+TEST_F(TextCanvas, EscapementRotatesCounterClockwiseAroundTheReferencePoint)
+{
+    CanvasFont f = canvas->Font();
+    f.Escapement = 900;
+    canvas->SetFont(f);
+    canvas->SetTextAlign(TA_BASELINE | TA_LEFT);
+    const int w = canvas->TextExtent(QStringLiteral("HHH")).cx;
+    canvas->TextOut(60, 70, QStringLiteral("HHH"));
+    Done();
+    const QRect ink = Ink(image.rect());
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LE(ink.right(), 59);            // the glyphs' tops point left
+    EXPECT_GE(ink.left(), 60 - 20);
+    EXPECT_LE(ink.bottom(), 70);            // the text runs upward
+    EXPECT_GE(ink.top(), 70 - w - 1);
+    EXPECT_GT(ink.height(), ink.width());
+}
+
+TEST_F(TextCanvas, OpaqueBackgroundFillsTheCell)
+{
+    canvas->SetBkMode(BkMode::Opaque);
+    canvas->SetBkColor(clYellow);
+    canvas->SetTextAlign(TA_TOP | TA_LEFT);
+    const TSize ext = canvas->TextExtent(QStringLiteral("Hi"));
+    canvas->TextOut(4, 6, QStringLiteral("Hi"));
+    Done();
+    EXPECT_EQ(At(4, 6), Rgb(clYellow));
+    EXPECT_EQ(At(4 + ext.cx - 1, 6 + ext.cy - 1), Rgb(clYellow));
+    EXPECT_EQ(At(3, 6), Rgb(clWhite));
+    EXPECT_EQ(At(4, 6 + ext.cy), Rgb(clWhite));
+    EXPECT_EQ(At(4 + ext.cx, 6), Rgb(clWhite));
+}
+
+TEST_F(TextCanvas, ExtentAndMetricsFollowTheFont)
+{
+    CanvasFont f;
+    f.Name = QStringLiteral("Arial");
+    f.Height = PointsToHeight(10);
+    canvas->SetFont(f);
+    const TextMetrics tm = canvas->GetTextMetrics();
+    EXPECT_EQ(tm.Height, tm.Ascent + tm.Descent);
+    EXPECT_EQ(tm.Height, 15);
+    EXPECT_EQ(tm.InternalLeading, 2);
+    EXPECT_EQ(tm.ExternalLeading, 0);
+    EXPECT_GT(tm.AveCharWidth, 0);
+    const TSize one = canvas->TextExtent(QStringLiteral("W"));
+    const TSize two = canvas->TextExtent(QStringLiteral("WW"));
+    EXPECT_EQ(one.cy, 15);
+    EXPECT_EQ(two.cx, 2 * one.cx);
+    EXPECT_EQ(canvas->TextExtent(QString()).cx, 0);
+}
+
+TEST_F(TextCanvas, DrawTextWrapsAndMeasures)
+{
+    const TextMetrics tm = canvas->GetTextMetrics();
+    const int word = canvas->TextExtent(QStringLiteral("abc")).cx;
+    TRect r{0, 0, word + 2, 0};
+    const int h = canvas->DrawText(r, QStringLiteral("abc abc abc"), DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_EQ(h, 3 * tm.Height);
+    EXPECT_EQ(r, (TRect{0, 0, word, 3 * tm.Height}));
+    TRect one{0, 0, 10, 0};
+    EXPECT_EQ(canvas->DrawText(one, QStringLiteral("abc abc"), DT_SINGLELINE | DT_CALCRECT), tm.Height);
+    EXPECT_EQ(one.Right, canvas->TextExtent(QStringLiteral("abc abc")).cx);
+    TRect lines{0, 0, 200, 0};
+    EXPECT_EQ(canvas->DrawText(lines, QStringLiteral("a\nb\r\nc"), DT_CALCRECT), 3 * tm.Height);
+    TRect prefix{0, 0, 200, 0};
+    canvas->DrawText(prefix, QStringLiteral("&Save"), DT_CALCRECT);
+    EXPECT_EQ(prefix.Right, canvas->TextExtent(QStringLiteral("Save")).cx);
+}
+
+TEST_F(TextCanvas, DrawTextAlignsAndClips)
+{
+    TRect r{10, 10, 110, 40};
+    canvas->DrawText(r, QStringLiteral("HH"), DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
+    TRect clipped{10, 50, 30, 60};
+    canvas->DrawText(clipped, QStringLiteral("HHHHHHHH"), DT_LEFT);
+    Done();
+    const QRect right = Ink(QRect(0, 0, 120, 45));
+    EXPECT_LE(right.right(), 109);
+    EXPECT_GE(right.right(), 106);
+    EXPECT_GT(right.top(), 10);
+    const QRect clip = Ink(QRect(0, 45, 120, 35));
+    EXPECT_LE(clip.right(), 29);
+    EXPECT_LE(clip.bottom(), 59);
+}
+
+TEST_F(PixelCanvas, ClipRegionConfinesDrawing)
+{
+    canvas->SelectClipRegion(Region::Ellipse({0, 0, 40, 40}));
+    UseBrush(clBlack);
+    canvas->FillRect({0, 0, 60, 60});
+    canvas->ClearClip();
+    canvas->FillRect({50, 50, 60, 60});
+    Done();
+    EXPECT_EQ(At(20, 20), Rgb(clBlack));
+    EXPECT_EQ(At(1, 1), Rgb(clWhite));
+    EXPECT_EQ(At(45, 20), Rgb(clWhite));
+    EXPECT_EQ(At(55, 55), Rgb(clBlack));
+}
+
+TEST(RegionTest, IntersectsTellsWhetherARectangleTouchesTheRegion)
+{
+    const Region rect = Region::Rect({10, 10, 20, 20});
+    EXPECT_TRUE(rect.Intersects({15, 15, 30, 30}));
+    EXPECT_TRUE(rect.Intersects({0, 0, 11, 11}));
+    EXPECT_FALSE(rect.Intersects({20, 20, 30, 30})); // right and bottom edges lie outside
+    EXPECT_FALSE(rect.Intersects({12, 12, 12, 18}));  // empty rectangle
+    const Region ellipse = Region::Ellipse({0, 0, 100, 100});
+    EXPECT_FALSE(ellipse.Intersects({0, 0, 10, 10}));
+    EXPECT_TRUE(ellipse.Intersects({45, 45, 55, 55}));
+    const Region tri = Region::Polygon({{0, 0}, {100, 0}, {0, 100}});
+    EXPECT_TRUE(tri.Intersects({10, 10, 20, 20}));
+    EXPECT_FALSE(tri.Intersects({80, 80, 90, 90}));
+    const Region round = Region::RoundRect({0, 0, 100, 100}, 40, 40);
+    EXPECT_FALSE(round.Intersects({0, 0, 3, 3}));
+    EXPECT_TRUE(round.Intersects({0, 50, 3, 53}));
+    EXPECT_FALSE(Region::Polygon({{0, 0}, {5, 5}}).Intersects({0, 0, 10, 10}));
+}
+
+TEST_F(TextCanvas, TextPathClipsLaterDrawingToTheGlyphs)
+{
+    CanvasFont f = canvas->Font();
+    f.Height = -60;
+    canvas->SetFont(f);
+    canvas->SetTextAlign(TA_TOP | TA_LEFT);
+    canvas->BeginPath();
+    canvas->TextOut(5, 5, QStringLiteral("H"));
+    canvas->EndPath();
+    {
+        // nothing is drawn while the path is open
+        QImage copy = image.copy();
+        painter->end();
+        EXPECT_EQ(image, copy);
+        painter->begin(&image);
+    }
+    canvas->SelectClipPath();
+    UseBrush(clBlack);
+    canvas->FillRect({0, 0, 120, 80});
+    Done();
+    const QRect ink = Ink(image.rect());
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.left(), 5);
+    EXPECT_GT(ink.top(), 5);
+    // the space between the H's stems stays white above the bar
+    const int midX = (ink.left() + ink.right()) / 2;
+    EXPECT_EQ(At(midX, ink.top() + 2), Rgb(clWhite));
+    EXPECT_EQ(At(ink.left() + 1, ink.top() + 2), Rgb(clBlack));
+}
+
+TEST_F(TextCanvas, StrokePathOutlinesTheGlyphs)
+{
+    CanvasFont f = canvas->Font();
+    f.Height = -60;
+    canvas->SetFont(f);
+    canvas->SetTextAlign(TA_TOP | TA_LEFT);
+    canvas->BeginPath();
+    canvas->TextOut(5, 5, QStringLiteral("H"));
+    canvas->EndPath();
+    UsePen(clBlack, 1);
+    canvas->StrokePath();
+    Done();
+    const QRect ink = Ink(image.rect());
+    ASSERT_FALSE(ink.isEmpty());
+    // an outline: the middle of a stem stays white
+    int blackInRow = 0;
+    const int row = ink.top() + 5;
+    for (int x = ink.left(); x <= ink.right(); ++x)
+        blackInRow += At(x, row) == Rgb(clBlack);
+    EXPECT_EQ(blackInRow, 4); // both edges of both stems
+}
+
+TEST(RecordingCanvasTest, RecordsCallsWithTheirState)
+{
+    RecordingCanvas rec(50, 30);
+    rec.SetPen({clRed, 3, psSolid, pmCopy});
+    rec.Rectangle(1, 1, 24, 24);
+    CanvasBrush b;
+    b.Color = clBlue;
+    rec.SetBrush(b);
+    rec.Ellipse(0, 0, 10, 10);
+    rec.MoveTo(1, 2);
+    rec.LineTo(5, 6);
+    const auto rects = rec.calls(QStringLiteral("Rectangle"));
+    ASSERT_EQ(rects.size(), 1);
+    EXPECT_EQ(rects[0].Args, (QVector<int>{1, 1, 24, 24}));
+    EXPECT_EQ(rects[0].Rect(), (TRect{1, 1, 24, 24}));
+    EXPECT_EQ(rects[0].Pen.Width, 3);
+    EXPECT_EQ(rects[0].Pen.Color, clRed);
+    EXPECT_EQ(rects[0].Brush.Color, clWhite);
+    EXPECT_EQ(rec.calls(QStringLiteral("Ellipse"))[0].Brush.Color, clBlue);
+    const auto line = rec.calls(QStringLiteral("LineTo"));
+    ASSERT_EQ(line.size(), 1);
+    EXPECT_EQ(line[0].Points, (QVector<TPoint>{{1, 2}, {5, 6}}));
+    EXPECT_EQ(rec.calls(QStringLiteral("SetPen")).size(), 1);
+    EXPECT_EQ(rec.Calls().first().Op, QStringLiteral("SetPen"));
+}
+
+TEST(RecordingCanvasTest, MeasuresTextLikeAPainterCanvas)
+{
+    SetScreenPPI(96);
+    RecordingCanvas rec;
+    QImage img(10, 10, QImage::Format_RGB32);
+    QPainter p(&img);
+    QPainterCanvas real(&p);
+    CanvasFont f;
+    f.Height = PointsToHeight(10);
+    rec.SetFont(f);
+    real.SetFont(f);
+    EXPECT_EQ(rec.GetTextMetrics(), real.GetTextMetrics());
+    EXPECT_EQ(rec.TextExtent(QStringLiteral("Quillmark")), real.TextExtent(QStringLiteral("Quillmark")));
+    EXPECT_EQ(rec.GetTextMetrics().Height, 15);
+    TRect r{0, 0, 40, 0};
+    EXPECT_EQ(rec.DrawText(r, QStringLiteral("one two three"), DT_WORDBREAK | DT_CALCRECT), 3 * 15);
+    EXPECT_TRUE(rec.calls(QStringLiteral("DrawText")).isEmpty()); // measuring draws nothing
+    EXPECT_EQ(rec.PixelsPerInchX(), 96);
+    p.end();
+    SetScreenPPI(0);
+}
+
+TEST(MetafileTest, ReplayScalesGeometryPensAndFonts)
+{
+    RecordingCanvas rec(50, 30);
+    rec.SetPen({clBlack, 3, psSolid, pmCopy});
+    rec.Rectangle(1, 1, 24, 24);
+    CanvasFont f;
+    f.Height = -13;
+    rec.SetFont(f);
+    rec.SetTextAlign(TA_BASELINE);
+    rec.TextOut(5, 20, QStringLiteral("Hi"));
+    rec.SelectClipRegion(Region::Rect({0, 0, 25, 25}));
+    const Metafile mf = rec.TakeMetafile();
+    EXPECT_TRUE(rec.Calls().isEmpty());
+
+    RecordingCanvas target(300, 300);
+    target.SetPen({clRed, 1, psDot, pmCopy});
+    mf.Play(target, {10, 10, 110, 70});
+    const auto rects = target.calls(QStringLiteral("Rectangle"));
+    ASSERT_EQ(rects.size(), 1);
+    EXPECT_EQ(rects[0].Args, (QVector<int>{12, 12, 58, 58}));
+    EXPECT_EQ(rects[0].Pen.Width, 6);
+    const auto texts = target.calls(QStringLiteral("TextOut"));
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0].Text, QStringLiteral("Hi"));
+    EXPECT_EQ(texts[0].Args, (QVector<int>{20, 50}));
+    EXPECT_EQ(texts[0].Font.Height, -26);
+    EXPECT_EQ(texts[0].TextAlign, unsigned(TA_BASELINE));
+    const auto clips = target.calls(QStringLiteral("SelectClipRegion"));
+    ASSERT_EQ(clips.size(), 1);
+    EXPECT_EQ(clips[0].Clip.Path().boundingRect(), QRectF(10, 10, 50, 50));
+    // the target's own state comes back after the replay
+    EXPECT_EQ(target.Pen(), (CanvasPen{clRed, 1, psDot, pmCopy}));
+}
+
+TEST_F(PixelCanvas, MetafilePlayedAtDoubleSizeDrawsDoubledPixels)
+{
+    RecordingCanvas rec(25, 25);
+    rec.SetPen({clBlack, 1, psSolid, pmCopy});
+    CanvasBrush b;
+    b.Color = clRed;
+    rec.SetBrush(b);
+    rec.Rectangle(0, 0, 20, 20);
+    const Metafile mf = rec.TakeMetafile();
+    UsePen(clBlue, 1);
+    canvas->StretchDrawMetafile({5, 5, 55, 55}, mf);
+    canvas->MoveTo(0, 59);
+    canvas->LineTo(60, 59);
+    Done();
+    // a two-pixel pen puts its extra pixel right of and below the centre line
+    EXPECT_EQ(Ink(QRect(0, 0, 60, 58)), QRect(5, 5, 41, 41));
+    EXPECT_EQ(At(5, 5), Rgb(clBlack));
+    EXPECT_EQ(At(6, 6), Rgb(clBlack)); // the pen doubled too
+    EXPECT_EQ(At(7, 7), Rgb(clRed));
+    EXPECT_EQ(At(20, 20), Rgb(clRed));
+    EXPECT_EQ(At(46, 20), Rgb(clWhite));
+    EXPECT_EQ(At(30, 59), Rgb(clBlue)); // the canvas's pen survives the replay
+}
+
+TEST_F(PixelCanvas, MetafileTextStaysTextWhenScaled)
+{
+    RecordingCanvas rec(30, 30);
+    CanvasFont f;
+    f.Height = -10;
+    rec.SetFont(f);
+    rec.SetBkMode(BkMode::Transparent);
+    rec.SetTextAlign(TA_BASELINE);
+    rec.TextOut(2, 20, QStringLiteral("H"));
+    const Metafile mf = rec.TakeMetafile();
+    canvas->StretchDrawMetafile({0, 0, 60, 60}, mf);
+    Done();
+    const QRect ink = Ink(image.rect());
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_EQ(ink.bottom(), 39);
+    // a 20-pixel H: cap height about 14 pixels, crisp rather than a blown-up 7-pixel glyph
+    EXPECT_GE(ink.height(), 13);
+    EXPECT_LE(ink.height(), 16);
+}
+
+} // namespace
+} // namespace qm
