@@ -1,0 +1,267 @@
+// Tests of the design panel: tools, rubber band, commands, keys, menus, zoom and painting.
+#include "surface/PanelFixture.h"
+
+#include "objects/Klines.h"
+
+#include <QImage>
+
+using namespace qm;
+
+TEST_F(PanelTest, ToolBandSizesFollowTheMinimumRules)
+{
+    struct Case {
+        TLPanelState tool;
+        TRect drawn; // press at left-top, release at right-bottom
+        TRect object;
+    };
+    const Case cases[] = {
+        {psRectangle, {30, 20, 30, 20}, {30, 20, 80, 35}},  // a click makes 50 × 15
+        {psRectangle, {30, 20, 60, 32}, {30, 20, 60, 35}},  // 30 × 12 makes 30 × 15
+        {psEllipse, {30, 20, 38, 60}, {30, 20, 80, 60}},    // 8 × 40 makes 50 × 40
+        {psLine, {60, 40, 20, 10}, {20, 10, 60, 40}},       // drawn right to left
+    };
+    for (const auto &c : cases) {
+        panel->DeleteAllObjects();
+        panel->SetPanelState(c.tool);
+        Press(c.drawn.Left, c.drawn.Top);
+        Move(c.drawn.Right, c.drawn.Bottom);
+        Release(c.drawn.Right, c.drawn.Bottom);
+        ASSERT_EQ(panel->Objects().size(), 1);
+        EXPECT_EQ(panel->Objects()[0]->BoundsRect(), c.object) << c.tool;
+        EXPECT_EQ(panel->Objects()[0]->objectName(), QStringLiteral("Special1"));
+    }
+    auto *line = qobject_cast<TKLineShape *>(panel->Objects()[0]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->LineStyle(), TKLineShape::stVertical);
+}
+
+TEST_F(PanelTest, DroppedObjectEventGetsTheBand)
+{
+    TRect dropped;
+    panel->DroppedObjectEvent = [&](const TRect &r) { dropped = r; };
+    panel->SetPanelState(psRoundRectangle);
+    Press(70, 50);
+    Move(40, 30);
+    Release(40, 30);
+    EXPECT_EQ(dropped, (TRect{40, 30, 70, 50}));
+    auto *shape = qobject_cast<TKLabelShapes *>(panel->Objects().value(0));
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->Shape(), TKLabelShapes::stRoundRect);
+    EXPECT_NE(shape->Menu().Find({"Degree of Rounding"}), nullptr);
+}
+
+TEST_F(PanelTest, NewNamesSkipNamesInUse)
+{
+    auto *a = AddShape(10, 10, 20, 20);
+    auto *b = AddShape(40, 10, 20, 20);
+    EXPECT_EQ(a->objectName(), "Special1");
+    EXPECT_EQ(b->objectName(), "Special2");
+    delete a;
+    EXPECT_EQ(AddShape(70, 10, 20, 20)->objectName(), "Special1");
+}
+
+TEST_F(PanelTest, BandSelectsTouchedObjectsInEitherDirection)
+{
+    auto *a = AddShape(10, 10, 20, 20);   // right edge 30
+    auto *b = AddShape(100, 10, 20, 20);
+    AddShape(200, 100, 20, 20);
+    Drag(30, 40, 110, 5); // touches a's right edge, crosses b
+    EXPECT_EQ(panel->Handle().SelectionCount(), 2);
+    EXPECT_TRUE(panel->IsSelected(a));
+    EXPECT_TRUE(panel->IsSelected(b));
+
+    panel->ClearSelection();
+    Drag(110, 5, 30, 40); // the same band drawn the other way
+    EXPECT_EQ(panel->Handle().SelectionCount(), 2);
+    EXPECT_TRUE(panel->IsSelected(a));
+    EXPECT_TRUE(panel->IsSelected(b));
+}
+
+TEST_F(PanelTest, ShiftBandTogglesObjectsUnderIt)
+{
+    auto *a = AddShape(10, 10, 20, 20);
+    auto *b = AddShape(60, 10, 20, 20);
+    auto *c = AddShape(110, 10, 20, 20);
+    panel->AddToSelection(a);
+    panel->AddToSelection(b);
+    Drag(50, 0, 150, 40, Qt::ShiftModifier); // over b and c
+    EXPECT_TRUE(panel->IsSelected(a));
+    EXPECT_FALSE(panel->IsSelected(b));
+    EXPECT_TRUE(panel->IsSelected(c));
+}
+
+TEST_F(PanelTest, UnselectableObjectsAreSkippedAndClickedThrough)
+{
+    auto *a = AddShape(10, 10, 40, 40);
+    a->BuildPopupMenu();
+    panel->AddToSelection(a);
+    ASSERT_TRUE(a->Menu().Click({"Unselectable"}));
+    EXPECT_TRUE(a->Unselectable());
+    EXPECT_EQ(panel->Handle().SelectionCount(), 0);
+
+    Press(20, 20);
+    EXPECT_TRUE(panel->BandActive());
+    Release(20, 20);
+    panel->SelectAll();
+    EXPECT_EQ(panel->Handle().SelectionCount(), 0);
+    panel->Menu().Click({"Mark All Selectable"});
+    EXPECT_FALSE(a->Unselectable());
+}
+
+TEST_F(PanelTest, DeleteKeyDeletesTheSelectionButCtrlDeleteDoesNot)
+{
+    auto *a = AddShape(10, 10, 20, 20);
+    AddShape(60, 10, 20, 20);
+    panel->AddToSelection(a);
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(panel->Objects().size(), 2);
+    const int before = changes;
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(panel->Objects().size(), 1);
+    EXPECT_EQ(panel->Handle().SelectionCount(), 0);
+    EXPECT_GT(changes, before);
+}
+
+TEST_F(PanelTest, MenuEnablingFollowsSelectionAndObjects)
+{
+    const auto &menu = panel->Menu();
+    menu.Refresh();
+    EXPECT_FALSE(menu.Root.Find("Lock All")->Enabled);
+    EXPECT_FALSE(menu.Root.Find("Delete")->Enabled);
+    EXPECT_FALSE(menu.Root.Find("Paste")->Enabled);
+    EXPECT_TRUE(menu.Root.Find("Select All")->Enabled);
+    auto *a = AddShape(10, 10, 20, 20);
+    menu.Refresh();
+    EXPECT_TRUE(menu.Root.Find("Lock All")->Enabled);
+    EXPECT_FALSE(menu.Root.Find("Align Left")->Enabled);
+    panel->AddToSelection(a);
+    menu.Refresh();
+    EXPECT_TRUE(menu.Root.Find("Align Left")->Enabled);
+    EXPECT_TRUE(menu.Root.Find("Font")->Enabled);
+}
+
+TEST_F(PanelTest, AlignMovesLockedObjectsToo)
+{
+    auto *a = AddShape(10, 10, 20, 20);
+    auto *b = AddShape(60, 40, 30, 10);
+    b->SetLocked(true);
+    panel->AddToSelection(a);
+    panel->AddToSelection(b);
+    panel->Menu().Click({"Align Right"});
+    EXPECT_EQ(a->Left() + a->Width(), 90);
+    EXPECT_EQ(b->Left() + b->Width(), 90);
+    panel->Menu().Click({"Align Tops"});
+    EXPECT_EQ(a->Top(), 10);
+    EXPECT_EQ(b->Top(), 10);
+    panel->Menu().Click({"Align Bottoms"});
+    EXPECT_EQ(a->Top() + a->Height(), 30);
+    EXPECT_EQ(b->Top() + b->Height(), 30);
+    panel->Menu().Click({"Align Left"});
+    EXPECT_EQ(a->Left(), 60);
+    EXPECT_EQ(b->Left(), 60);
+}
+
+TEST_F(PanelTest, CentringUsesIntegerHalves)
+{
+    auto *a = AddShape(10, 10, 25, 15);
+    panel->AddToSelection(a);
+    panel->Menu().Click({"Center Vertically"});
+    panel->Menu().Click({"Center Horizontally"});
+    EXPECT_EQ(a->Top(), 100 - 7);
+    EXPECT_EQ(a->Left(), 150 - 12);
+}
+
+TEST_F(PanelTest, PullAndRemoveObjectsOutside)
+{
+    auto *far = AddShape(295, 195, 20, 20);
+    panel->PullObjectsInside();
+    EXPECT_EQ(far->Left(), 280);
+    EXPECT_EQ(far->Top(), 190);
+    AddShape(292, 10, 20, 20);
+    panel->RemoveObjectsOutside();
+    EXPECT_EQ(panel->Objects().size(), 1);
+}
+
+TEST_F(PanelTest, ZoomScalesPanelAndObjectsAndReturns)
+{
+    auto *a = AddShape(10, 21, 33, 15);
+    changes = 0;
+    panel->SetZoom(1.0f);
+    EXPECT_EQ(changes, 0);
+    panel->SetZoom(1.5f);
+    EXPECT_EQ(panel->width(), 450);
+    EXPECT_EQ(a->BoundsRect(), Bounds(15, 32, 50, 22));
+    EXPECT_EQ(changes, 0); // zooming is not a change of the design
+    panel->SetZoom(1.0f);
+    EXPECT_EQ(panel->width(), 300);
+    EXPECT_EQ(a->BoundsRect(), Bounds(10, 21, 33, 15));
+}
+
+TEST_F(PanelTest, ObjectRightClickShowsItsMenu)
+{
+    auto *a = AddShape(10, 10, 40, 40);
+    Press(20, 20, Qt::RightButton);
+    Release(20, 20, Qt::RightButton);
+    EXPECT_EQ(popped, &a->Menu());
+    popped = nullptr;
+    Press(200, 150, Qt::RightButton);
+    Release(200, 150, Qt::RightButton);
+    EXPECT_EQ(popped, &panel->Menu());
+}
+
+namespace {
+QRgb PixelAt(TKBasePanel &panel, int x, int y)
+{
+    QImage image;
+    panel.Render(image);
+    return image.pixel(x, y) & 0xFFFFFF;
+}
+} // namespace
+
+TEST_F(PanelTest, GridDotsSitAtFourKPlusTwoAtEveryZoom)
+{
+    panel->SetShape(lsRectangle);
+    panel->SetShowGrid(true);
+    QImage image;
+    panel->Render(image);
+    EXPECT_EQ(image.pixel(2, 2) & 0xFFFFFF, 0x008000u);
+    EXPECT_EQ(image.pixel(6, 10) & 0xFFFFFF, 0x008000u);
+    EXPECT_EQ(image.pixel(3, 2) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(4, 4) & 0xFFFFFF, 0xFFFFFFu);
+    panel->SetGridSize(gs8x8);
+    panel->Render(image);
+    EXPECT_EQ(image.pixel(10, 18) & 0xFFFFFF, 0x008000u);
+    EXPECT_EQ(image.pixel(6, 6) & 0xFFFFFF, 0xFFFFFFu);
+    panel->SetGridSize(gs4x4);
+    panel->SetZoom(1.5f);
+    panel->Render(image);
+    EXPECT_EQ(image.pixel(402, 262) & 0xFFFFFF, 0x008000u);
+    EXPECT_EQ(image.pixel(404, 262) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(PanelTest, GridIsAndedOverObjects)
+{
+    panel->SetShape(lsRectangle);
+    auto *a = AddShape(0, 0, 40, 40);
+    a->Brush()->SetColor(clRed);
+    panel->SetShowGrid(true);
+    // the grid lies under the objects, which paint over it
+    EXPECT_EQ(PixelAt(*panel, 10, 10), qRgb(255, 0, 0) & 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(*panel, 50, 50), 0x008000u);
+}
+
+TEST_F(PanelTest, GripsShowTheSelectionInItsColours)
+{
+    panel->SetShape(lsRectangle);
+    auto *a = AddShape(20, 20, 40, 40);
+    auto *b = AddShape(100, 20, 40, 40);
+    panel->AddToSelection(a);
+    // one object: corner and edge-middle grips in the handle colour
+    EXPECT_EQ(PixelAt(*panel, 18, 18), 0x000000u);
+    EXPECT_EQ(PixelAt(*panel, 40, 18), 0x000000u);
+    panel->AddToSelection(b);
+    // several: corners only, in the secondary colour
+    EXPECT_EQ(PixelAt(*panel, 18, 18), 0x808080u);
+    EXPECT_EQ(PixelAt(*panel, 141, 61), 0x808080u);
+    EXPECT_EQ(PixelAt(*panel, 40, 18), 0xFFFFFFu);
+}
