@@ -1,4 +1,4 @@
-// StartUp: version and title, the start-up steps before the main window, and the centring of windows.
+// StartUp: version and title and the start-up steps before the main window.
 #include "app/StartUp.h"
 
 #include "app/Settings.h"
@@ -40,20 +40,6 @@ bool BeginStartUp(SingleInstance &instance)
     MigrateOldSettings();
     SetApplicationNames();
     return true;
-}
-
-QPoint CentreOnScreen(const QSize &size, const QRect &screen)
-{
-    return QPoint(screen.x() + (screen.width() - size.width()) / 2,
-                  screen.y() + (screen.height() - size.height()) / 2);
-}
-
-QPoint CentreDialog(const QRect &dialog, const QRect &mainWindow, bool mainMaximized, const QRect &screen)
-{
-    if (mainMaximized)
-        return CentreOnScreen(dialog.size(), screen);
-    return QPoint(mainWindow.x() + (mainWindow.width() - dialog.width()) / 2,
-                  mainWindow.y() + (mainWindow.height() - dialog.height()) / 2);
 }
 
 } // namespace qm

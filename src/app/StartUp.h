@@ -1,9 +1,8 @@
-// StartUp: the program's version and title, the start-up steps before the main window, and window centring.
+// StartUp: the program's version and title and the start-up steps before the main window.
 #pragma once
 
-#include <QPoint>
-#include <QRect>
-#include <QSize>
+#include "platform/WindowPlacement.h"
+
 #include <QString>
 
 namespace qm {
@@ -24,11 +23,5 @@ void SetApplicationNames();
 // returns false (the program then ends); otherwise moves an older settings file to the current name, names
 // the application and returns true. `instance` keeps listening for later starts while the program runs.
 bool BeginStartUp(SingleInstance &instance);
-
-// Where a window of the given size goes in the middle of the screen rectangle (halves truncated).
-QPoint CentreOnScreen(const QSize &size, const QRect &screen);
-// Where a dialog goes: in the middle of the main window, or in the middle of the screen when the main
-// window is maximized (halves truncated toward zero).
-QPoint CentreDialog(const QRect &dialog, const QRect &mainWindow, bool mainMaximized, const QRect &screen);
 
 } // namespace qm

@@ -1,7 +1,8 @@
-// Tests of Settings: QM.INI keys and defaults, recent files, window placement and the old settings file.
+// Tests of Settings: QM.INI keys and defaults, recent files and the old settings file.
 #include "app/Settings.h"
 
 #include "platform/Home.h"
+#include "PrintTo.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,24 +10,6 @@
 #include <gtest/gtest.h>
 
 using namespace qm;
-
-namespace qm {
-// Readable failure output for whole-value comparisons.
-template <typename T>
-void printWithQDebug(const T &value, std::ostream *os)
-{
-    QString text;
-    QDebug(&text) << value;
-    *os << text.toStdString();
-}
-void PrintTo(const Settings &value, std::ostream *os) { printWithQDebug(value, os); }
-void PrintTo(const WindowPlacement &value, std::ostream *os) { printWithQDebug(value, os); }
-std::ostream &operator<<(std::ostream &os, const WindowPlacement &value)
-{
-    PrintTo(value, &os);
-    return os;
-}
-} // namespace qm
 
 namespace {
 
@@ -166,82 +149,6 @@ TEST_F(SettingsTest, RecentFilesAreReadFromEveryLineOfTheSection)
     IniFile ini;
     ini.SetText("[MRU]\nF3=/c.QM\nx=/odd key.QM\nF0=/a=b.QM\nF1=\nF4=/d.QM\nF5=/e.QM\nF6=/f.QM\nF7=/g.QM\n");
     EXPECT_EQ(ReadRecentFiles(ini), (QStringList{"/c.QM", "/odd key.QM", "/a=b.QM", "/d.QM", "/e.QM"}));
-}
-
-TEST_F(SettingsTest, PlacementSectionCarriesPixelsPerInchAbove96)
-{
-    EXPECT_EQ(PlacementSection("TQMMainScreen", 96), "TQMMainScreen_Placement");
-    EXPECT_EQ(PlacementSection("TQMMainScreen", 72), "TQMMainScreen_Placement");
-    EXPECT_EQ(PlacementSection("TQMMainScreen", 120), "TQMMainScreen_Placement120");
-
-    ASSERT_TRUE(SavePlacement(PlacementSection("TQMMainScreen", 96), {10, 20, 610, 450, false}));
-    ASSERT_TRUE(SavePlacement(PlacementSection("TQMMainScreen", 120), {5, 6, 805, 606, true}));
-    EXPECT_EQ(LoadPlacement("TQMMainScreen_Placement"), (WindowPlacement{10, 20, 610, 450, false}));
-    EXPECT_EQ(LoadPlacement("TQMMainScreen_Placement120"), (WindowPlacement{5, 6, 805, 606, true}));
-
-    const IniFile ini(homeFile("QM.INI"));
-    EXPECT_EQ(ini.ReadSection("TQMMainScreen_Placement120"),
-              (QStringList{"Left", "Top", "Right", "Bottom", "Maximized"}));
-}
-
-TEST_F(SettingsTest, MissingPlacementTakesTheDesignState)
-{
-    EXPECT_EQ(LoadPlacement("TPreview_Placement", true), (WindowPlacement{0, 0, 0, 0, true}));
-    EXPECT_EQ(LoadPlacement("TPreview_Placement", false), (WindowPlacement{}));
-}
-
-TEST(PlacementTest, RectanglesAreKeptOnTheScreen)
-{
-    struct Case {
-        WindowPlacement in;
-        QRect screen;
-        WindowPlacement out;
-    };
-    const QRect screen(0, 0, 800, 600);
-    const Case cases[] = {
-        // The right edge is checked before the left edge is moved, so the rectangle may end one past.
-        {{-20, 10, 780, 590}, screen, {1, 10, 801, 590}},
-        {{500, 100, 900, 300}, screen, {400, 100, 800, 300}},
-        {{100, 400, 300, 700}, screen, {100, 300, 300, 600}},
-        {{100, -30, 300, 170}, screen, {100, 1, 300, 201}},
-        {{-50, -50, 1000, 800}, screen, {1, 1, 1051, 851}}, // larger than the screen
-        {{10, 10, 800, 600}, screen, {10, 10, 800, 600}},
-        {{1900, 50, 2100, 250}, QRect(1024, 0, 1024, 768), {1848, 50, 2048, 250}},
-        {{900, 50, 1100, 250}, QRect(1024, 0, 1024, 768), {1025, 50, 1225, 250}},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(ClampToScreen(c.in, c.screen), c.out) << c.in;
-}
-
-TEST(PlacementTest, RestorePlanMaximizesCentresOrClamps)
-{
-    const QRect screen(0, 0, 800, 600);
-    const WindowPlacement current{0, 0, 400, 300, false};
-    struct Case {
-        WindowPlacement stored;
-        PlacementPlan plan;
-    };
-    const Case cases[] = {
-        {{-20, 10, 780, 590, true}, {true, {-20, 10, 780, 590, true}}},
-        {{}, {false, {200, 150, 600, 450, false}}},                       // nothing stored: centred
-        {{-20, 10, 780, 590, false}, {false, {1, 10, 801, 590, false}}},
-        {{500, 300, 100, 400, false}, {false, {200, 150, 600, 450, false}}}, // inside out: centred
-        {{0, 0, 2000000000, 10, false}, {false, {200, 150, 600, 450, false}}},
-    };
-    for (const Case &c : cases) {
-        const PlacementPlan plan = PlanRestore(c.stored, current, screen);
-        EXPECT_EQ(plan.Maximize, c.plan.Maximize) << c.stored;
-        if (!c.plan.Maximize) {
-            EXPECT_EQ(plan.Rect, c.plan.Rect) << c.stored;
-        }
-    }
-}
-
-TEST(PlacementTest, QRectConversionKeepsExclusiveEdges)
-{
-    const WindowPlacement p = PlacementFromRect(QRect(10, 20, 300, 200), true);
-    EXPECT_EQ(p, (WindowPlacement{10, 20, 310, 220, true}));
-    EXPECT_EQ(RectFromPlacement(p), QRect(10, 20, 300, 200));
 }
 
 TEST_F(SettingsTest, OldSettingsFileIsMovedWhenThereIsNoCurrentOne)

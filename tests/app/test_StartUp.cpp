@@ -1,4 +1,4 @@
-// Tests of StartUp: version and title, the start-up steps and the centring of windows.
+// Tests of StartUp: version and title and the start-up steps.
 #include "app/StartUp.h"
 
 #include "app/SingleInstance.h"
@@ -23,27 +23,6 @@ TEST(StartUpTest, VersionTitleAndHelpFile)
     SetHomeDir(home.path());
     EXPECT_EQ(HelpFileName(), QDir(home.path()).filePath("QM.HLP"));
     SetHomeDir(QString());
-}
-
-TEST(StartUpTest, DialogsAreCentredOverTheMainWindowOrTheScreen)
-{
-    struct Case {
-        QRect dialog, main;
-        bool maximized;
-        QPoint at;
-    };
-    const QRect screen(0, 0, 1024, 768);
-    const Case cases[] = {
-        {QRect(0, 0, 300, 200), QRect(100, 50, 602, 410), false, QPoint(251, 155)},
-        {QRect(0, 0, 301, 201), QRect(100, 50, 602, 410), false, QPoint(250, 154)},  // halves truncated
-        {QRect(0, 0, 700, 500), QRect(100, 50, 602, 410), false, QPoint(51, 5)},
-        {QRect(0, 0, 705, 505), QRect(0, 0, 602, 410), false, QPoint(-51, -47)},     // toward zero
-        {QRect(0, 0, 300, 200), QRect(100, 50, 602, 410), true, QPoint(362, 284)},
-        {QRect(0, 0, 301, 201), QRect(100, 50, 602, 410), true, QPoint(361, 283)},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(CentreDialog(c.dialog, c.main, c.maximized, screen), c.at) << c.dialog.width();
-    EXPECT_EQ(CentreOnScreen(QSize(400, 300), QRect(1024, 0, 800, 600)), QPoint(1224, 150));
 }
 
 TEST(StartUpTest, StartUpMovesOldSettingsAndNamesTheApplication)
