@@ -389,6 +389,8 @@ TObjectReader::TObjectReader(TReader &reader, QObject *owner) : reader_(reader),
 
 bool TObjectReader::NameTaken(const QObject *self, const QString &name) const
 {
+    if (NameInUse)
+        return NameInUse(self, name);
     if (!owner_)
         return false;
     const auto all = owner_->findChildren<QObject *>();

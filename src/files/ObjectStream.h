@@ -51,6 +51,8 @@ public:
     std::function<void(QObject *object)> OnCreated;
     // Called with each new object and the name read; the handler may change the name.
     std::function<void(QObject *object, QString &name)> OnSetName;
+    // Whether another component of the owner already carries the name; by default the owner's Qt descendants.
+    std::function<bool(const QObject *object, const QString &name)> NameInUse;
 
     // Until the next byte is stEnd (not consumed): signature, record, proc(object). Then resolves references
     // and calls AfterLoad() on every created object in creation order. On a failure the object being read is

@@ -1,0 +1,283 @@
+// Label files: objects and the layout record; the clipboard's object lists and duplication.
+#include "files/LabelFile.h"
+
+#include "files/ClassRegistry.h"
+#include "files/ObjectStream.h"
+#include "objects/KGraphc.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSaveFile>
+#include <QSet>
+
+#include <functional>
+
+namespace qm {
+
+namespace {
+
+constexpr int kPasteShift = 15;
+constexpr int kMaxComponentNumber = 1000;
+
+double Single(double v)
+{
+    return static_cast<double>(static_cast<float>(v));
+}
+
+// Names (lower case) the owner's components carry: the owner's Qt descendants and the panel's objects it owns.
+QSet<QString> UsedNames(QObject *owner, LabelHost *panel, const QObject *except)
+{
+    QSet<QString> names;
+    if (owner) {
+        const auto all = owner->findChildren<QObject *>();
+        for (const QObject *o : all) {
+            if (o != except && !o->objectName().isEmpty())
+                names.insert(o->objectName().toLower());
+        }
+    }
+    if (panel) {
+        const auto objects = panel->Objects();
+        for (const TKGraphicControl *o : objects) {
+            if (o != except && !o->objectName().isEmpty() && (!owner || o->Owner() == owner))
+                names.insert(o->objectName().toLower());
+        }
+    }
+    return names;
+}
+
+QString FreeName(const QSet<QString> &used)
+{
+    for (int n = 0; n <= kMaxComponentNumber; ++n) {
+        const QString name = QStringLiteral("Component%1").arg(n);
+        if (!used.contains(name.toLower()))
+            return name;
+    }
+    return QString();
+}
+
+void WriteObjects(TWriter &w, const QList<TKGraphicControl *> &objects)
+{
+    w.WriteListBegin();
+    for (const TKGraphicControl *o : objects)
+        WriteRootObject(w, o);
+    w.WriteListEnd();
+}
+
+// Writes through a temporary file beside the target, renamed over it only when everything was written.
+void SaveThrough(const QString &fileName, const std::function<void(TWriter &)> &write)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFilerError(QStringLiteral("Cannot create file %1").arg(fileName));
+    {
+        TWriter w(&file);
+        write(w);
+        w.FlushBuffer();
+    }
+    if (!file.commit())
+        throw EFilerError(QStringLiteral("Cannot create file %1").arg(fileName));
+}
+
+} // namespace
+
+TLabelLayout DefaultLayout()
+{
+    TLabelLayout l;
+    l.LayoutName = QStringLiteral("Avery 5160 Address");
+    l.LabelHeight = Single(1.0);
+    l.LabelWidth = Single(2.65);
+    l.NumAcross = 3;
+    l.NumDown = 10;
+    l.TopMargin = Single(0.5);
+    l.LeftMargin = Single(0.188);
+    l.HorzPitch = Single(2.765);
+    l.VertPitch = Single(1.01);
+    l.PageWidth = Single(8.5);
+    l.PageHeight = Single(11.0);
+    l.PrinterType = QStringLiteral("LJ");
+    l.PaperSize = QStringLiteral("LTR");
+    l.LabelShape = QStringLiteral("RR");
+    l.Category = QStringLiteral("ADDRESS/SHIPPING LABELS");
+    return l;
+}
+
+TLabelLayout MainWindowLayout(const TLabelLayout &layout)
+{
+    TLabelLayout l = layout;
+    for (double *v : {&l.LabelHeight, &l.LabelWidth, &l.TopMargin, &l.LeftMargin, &l.HorzPitch, &l.VertPitch,
+                      &l.PageWidth, &l.PageHeight})
+        *v = Single(*v);
+    return l;
+}
+
+TLabelLayout CutLayoutTexts(TLabelLayout l)
+{
+    l.LayoutName.truncate(kLayoutNameMax);
+    l.PrinterType.truncate(kPrinterTypeMax);
+    l.PaperSize.truncate(kPaperSizeMax);
+    l.LabelShape.truncate(kLabelShapeMax);
+    l.Category.truncate(kCategoryMax);
+    l.ArtName.truncate(kArtNameMax);
+    return l;
+}
+
+void WriteLayoutFields(TWriter &w, const TLabelLayout &l)
+{
+    w.WriteString(l.LayoutName);
+    w.WriteFloat(l.LabelHeight);
+    w.WriteFloat(l.LabelWidth);
+    w.WriteInteger(l.NumAcross);
+    w.WriteInteger(l.NumDown);
+    for (double v : {l.TopMargin, l.LeftMargin, l.HorzPitch, l.VertPitch, l.PageWidth, l.PageHeight,
+                     l.RightHalfOffset, l.LowerHalfOffset})
+        w.WriteFloat(v);
+    w.WriteString(l.PrinterType);
+    w.WriteString(l.PaperSize);
+    w.WriteString(l.LabelShape);
+    w.WriteString(l.Category);
+    w.WriteString(l.ArtName);
+}
+
+TLabelLayout ReadLayoutFields(TReader &r)
+{
+    TLabelLayout l;
+    l.LayoutName = r.ReadString();
+    l.LabelHeight = static_cast<double>(r.ReadFloat());
+    l.LabelWidth = static_cast<double>(r.ReadFloat());
+    l.NumAcross = r.ReadInteger();
+    l.NumDown = r.ReadInteger();
+    for (double *v : {&l.TopMargin, &l.LeftMargin, &l.HorzPitch, &l.VertPitch, &l.PageWidth, &l.PageHeight,
+                      &l.RightHalfOffset, &l.LowerHalfOffset})
+        *v = static_cast<double>(r.ReadFloat());
+    l.PrinterType = r.ReadString();
+    l.PaperSize = r.ReadString();
+    l.LabelShape = r.ReadString();
+    l.Category = r.ReadString();
+    l.ArtName = r.ReadString();
+    return CutLayoutTexts(l);
+}
+
+QDebug operator<<(QDebug d, const TLabelLayout &l)
+{
+    QDebugStateSaver s(d);
+    d.nospace() << "TLabelLayout(" << l.LayoutName << ", " << l.LabelHeight << " x " << l.LabelWidth << ", "
+                << l.NumAcross << " x " << l.NumDown << ", margins " << l.TopMargin << "/" << l.LeftMargin
+                << ", pitch " << l.HorzPitch << "/" << l.VertPitch << ", page " << l.PageWidth << " x "
+                << l.PageHeight << ", offsets " << l.RightHalfOffset << "/" << l.LowerHalfOffset << ", "
+                << l.PrinterType << ", " << l.PaperSize << ", " << l.LabelShape << ", " << l.Category << ", "
+                << l.ArtName << ")";
+    return d;
+}
+
+QString TKLabelObjectFiler::FreeComponentName(QObject *owner, LabelHost *panel)
+{
+    return FreeName(UsedNames(owner, panel, nullptr));
+}
+
+void TKLabelObjectFiler::WriteObjectList(QIODevice *device, const QList<TKGraphicControl *> &objects)
+{
+    TWriter w(device);
+    WriteObjects(w, objects);
+    w.FlushBuffer();
+}
+
+QList<TKGraphicControl *> TKLabelObjectFiler::ReadObjectList(TReader &reader, QObject *owner, LabelHost &panel)
+{
+    QList<TKGraphicControl *> created;
+    reader.ReadListBegin();
+    TObjectReader objects(reader, owner);
+    objects.OnCreated = [&](QObject *o) {
+        auto *g = qobject_cast<TKGraphicControl *>(o);
+        if (!g)
+            throw EReadError(QString::fromLatin1(streammsg::ClassNotFound).arg(StreamClassName(o->metaObject())));
+        g->SetOwner(owner);
+        panel.AddObject(g);
+    };
+    objects.OnSetName = [&](QObject *o, QString &name) {
+        const QString free = FreeName(UsedNames(owner, &panel, o));
+        if (!free.isEmpty())
+            name = free;
+    };
+    objects.NameInUse = [&](const QObject *o, const QString &name) {
+        return UsedNames(owner, &panel, o).contains(name.toLower());
+    };
+    objects.ReadComponents([&](QObject *o) {
+        auto *g = static_cast<TKGraphicControl *>(o);
+        if (pasting_)
+            g->SetBounds(g->Left() + kPasteShift, g->Top() + kPasteShift, g->Width(), g->Height());
+        created.append(g);
+    });
+    reader.ReadListEnd();
+    return created;
+}
+
+void TKLabelObjectFiler::SaveLabelFile(LabelHost &panel, const QString &fileName, const TLabelLayout &layout)
+{
+    SaveThrough(fileName, [&](TWriter &w) {
+        WriteObjects(w, panel.Objects());
+        w.WriteListBegin();
+        WriteLayoutFields(w, layout);
+        w.WriteListEnd();
+    });
+}
+
+void TKLabelObjectFiler::LoadLabelFile(QObject *owner, LabelHost &panel, const QString &fileName,
+                                       TLabelLayout &layout)
+{
+    if (!QFile::exists(fileName))
+        return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFilerError(QStringLiteral("Cannot open file %1").arg(fileName));
+    TReader r(&file);
+    ReadObjectList(r, owner, panel);
+    r.ReadListBegin();
+    const TLabelLayout read = ReadLayoutFields(r);
+    r.ReadListEnd();
+    layout = read;
+}
+
+void TKLabelObjectFiler::SaveSelection(const QList<TKGraphicControl *> &selection, const QString &fileName)
+{
+    if (selection.isEmpty())
+        return;
+    SaveThrough(fileName, [&](TWriter &w) { WriteObjects(w, selection); });
+}
+
+void TKLabelObjectFiler::SaveObject(TKGraphicControl *object, const QString &fileName)
+{
+    SaveThrough(fileName, [&](TWriter &w) { WriteObjects(w, {object}); });
+}
+
+QList<TKGraphicControl *> TKLabelObjectFiler::PasteObjects(QObject *owner, LabelHost &panel, const QString &fileName)
+{
+    if (!QFile::exists(fileName))
+        return {};
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFilerError(QStringLiteral("Cannot open file %1").arg(fileName));
+    TReader r(&file);
+    pasting_ = true;
+    try {
+        const auto created = ReadObjectList(r, owner, panel);
+        pasting_ = false;
+        return created;
+    } catch (...) {
+        pasting_ = false;
+        throw;
+    }
+}
+
+TKGraphicControl *TKLabelObjectFiler::DuplicateObject(TKGraphicControl *object, QObject *owner, LabelHost &panel)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadWrite);
+    WriteObjectList(&buf, {object});
+    buf.seek(0);
+    TReader r(&buf);
+    const auto created = ReadObjectList(r, owner, panel);
+    return created.isEmpty() ? nullptr : created.first();
+}
+
+} // namespace qm
