@@ -38,7 +38,7 @@ QPainter::CompositionMode ModeFor(TPenMode mode)
 }
 
 // Dash patterns of the classic cosmetic pens, in pixels.
-QVector<qreal> DashesFor(TPenStyle style)
+QVector<int> DashesFor(TPenStyle style)
 {
     switch (style) {
     case psDash: return {18, 6};
@@ -49,12 +49,33 @@ QVector<qreal> DashesFor(TPenStyle style)
     }
 }
 
-// Where a pen's centre line lies within a pixel: thin lines are drawn by a stroker that covers the pixel to
-// the right of and below each point; wide pens are filled outlines centred on the pixel centre (an even width
-// puts its extra pixel to the right and below).
-qreal PenOffset(int width)
+// Adds a pixel to a list of runs, extending the last run when the pixel continues it.
+void AddPixel(QVector<QRect> &runs, int x, int y)
 {
-    return width <= 1 ? 0.0 : 0.5;
+    if (!runs.isEmpty()) {
+        QRect &r = runs.last();
+        if (r.height() == 1 && r.top() == y) {
+            if (r.right() + 1 == x) {
+                r.setRight(x);
+                return;
+            }
+            if (r.left() - 1 == x) {
+                r.setLeft(x);
+                return;
+            }
+        }
+        if (r.width() == 1 && r.left() == x) {
+            if (r.bottom() + 1 == y) {
+                r.setBottom(y);
+                return;
+            }
+            if (r.top() - 1 == y) {
+                r.setTop(y);
+                return;
+            }
+        }
+    }
+    runs.append(QRect(x, y, 1, 1));
 }
 
 QRect NormalRect(int l, int t, int r, int b)
@@ -214,9 +235,13 @@ QPen QPainterCanvas::MakeQPen() const
         // thin lines leave out their last pixel and meet square at corners
         p.setCapStyle(Qt::FlatCap);
         p.setJoinStyle(Qt::MiterJoin);
-        const QVector<qreal> dashes = DashesFor(pen_.Style);
-        if (!dashes.isEmpty())
-            p.setDashPattern(dashes);
+        const QVector<int> dashes = DashesFor(pen_.Style);
+        if (!dashes.isEmpty()) {
+            QVector<qreal> pattern;
+            for (int d : dashes)
+                pattern << d;
+            p.setDashPattern(pattern);
+        }
     } else {
         // wide pens are always solid, with round ends and joins
         p.setCapStyle(Qt::RoundCap);
@@ -298,14 +323,21 @@ void QPainterCanvas::Rectangle(int l, int t, int r, int b)
     }
     // The outline runs through the centres of the outermost pixels; the fill covers only what the pen leaves.
     const qreal half = std::max(1, pen_.Width) / 2.0;
-    const qreal o = PenOffset(pen_.Width);
-    const QRectF centre(rc.left() + o, rc.top() + o, rc.width() - 1, rc.height() - 1);
-    const QRectF inner = QRectF(rc.left() + 0.5, rc.top() + 0.5, rc.width() - 1, rc.height() - 1)
-                             .adjusted(half, half, -half, -half);
+    const QRectF centre(rc.left() + 0.5, rc.top() + 0.5, rc.width() - 1, rc.height() - 1);
+    const QRectF inner = centre.adjusted(half, half, -half, -half);
     if (inner.width() > 0 && inner.height() > 0) {
         QPainterPath fill;
         fill.addRect(inner);
         FillShape(fill);
+    }
+    if (pen_.Width <= 1) {
+        const int r1 = rc.left() + rc.width() - 1;
+        const int b1 = rc.top() + rc.height() - 1;
+        if (rc.width() == 1 || rc.height() == 1)
+            ThinLines({{rc.left(), rc.top()}, {r1 + (rc.height() == 1), b1 + (rc.width() == 1)}}, false);
+        else
+            ThinLines({{rc.left(), rc.top()}, {r1, rc.top()}, {r1, b1}, {rc.left(), b1}}, true);
+        return;
     }
     if (rc.width() == 1 || rc.height() == 1) {
         QPainterPath line;
@@ -337,7 +369,7 @@ void QPainterCanvas::RoundRect(int l, int t, int r, int b, int cornerWidth, int 
     fill.addRoundedRect(QRectF(rc.left(), rc.top(), rc.width() - shrink, rc.height() - shrink), rx, ry);
     FillShape(fill);
     QPainterPath outline;
-    const qreal o = 0.5; // curves sample at pixel centres for every pen
+    const qreal o = 0.5;
     outline.addRoundedRect(QRectF(rc.left() + o, rc.top() + o, rc.width() - 1, rc.height() - 1), rx, ry);
     StrokeShape(outline);
 }
@@ -358,7 +390,7 @@ void QPainterCanvas::Ellipse(int l, int t, int r, int b)
     fill.addEllipse(QRectF(rc.left(), rc.top(), rc.width() - shrink, rc.height() - shrink));
     FillShape(fill);
     QPainterPath outline;
-    const qreal o = 0.5; // curves sample at pixel centres for every pen
+    const qreal o = 0.5;
     outline.addEllipse(QRectF(rc.left() + o, rc.top() + o, rc.width() - 1, rc.height() - 1));
     StrokeShape(outline);
 }
@@ -367,11 +399,10 @@ void QPainterCanvas::Polygon(const QVector<TPoint> &points)
 {
     if (points.size() < 2)
         return;
-    const qreal o = PenOffset(pen_.Width);
     QPolygonF area, centres;
     for (const TPoint &p : points) {
         area << QPointF(p.X, p.Y);
-        centres << QPointF(p.X + o, p.Y + o);
+        centres << QPointF(p.X + 0.5, p.Y + 0.5);
     }
     if (inPath_) {
         QPainterPath p;
@@ -385,6 +416,10 @@ void QPainterCanvas::Polygon(const QVector<TPoint> &points)
     fill.addPolygon(area);
     fill.closeSubpath();
     FillShape(fill);
+    if (pen_.Width <= 1) {
+        ThinLines(points, true);
+        return;
+    }
     QPainterPath outline;
     outline.addPolygon(centres);
     outline.closeSubpath();
@@ -395,16 +430,78 @@ void QPainterCanvas::Polyline(const QVector<TPoint> &points)
 {
     if (points.size() < 2)
         return;
-    const qreal o = PenOffset(pen_.Width);
     QPainterPath outline;
-    outline.moveTo(points.first().X + o, points.first().Y + o);
+    outline.moveTo(points.first().X + 0.5, points.first().Y + 0.5);
     for (int i = 1; i < points.size(); ++i)
-        outline.lineTo(points[i].X + o, points[i].Y + o);
+        outline.lineTo(points[i].X + 0.5, points[i].Y + 0.5);
     if (inPath_) {
         AddToPath(outline);
         return;
     }
+    if (pen_.Width <= 1) {
+        ThinLines(points, false);
+        return;
+    }
     StrokeShape(outline);
+}
+
+void QPainterCanvas::ThinLines(const QVector<TPoint> &points, bool closed)
+{
+    if (!PenVisible() || points.size() < 2)
+        return;
+    // Thin lines are plotted here so that each one covers its first pixel and leaves out its last, whatever
+    // its direction, and every pixel is touched once (inverting pens draw clean outlines).
+    const QVector<int> dashes = DashesFor(pen_.Style);
+    int dashIndex = 0;
+    int dashLeft = dashes.isEmpty() ? 0 : dashes.first();
+    bool dashOn = true;
+    QVector<QRect> on, off;
+    auto plot = [&](int x, int y) {
+        bool isOn = true;
+        if (!dashes.isEmpty()) {
+            isOn = dashOn;
+            if (--dashLeft == 0) {
+                dashIndex = (dashIndex + 1) % dashes.size();
+                dashLeft = dashes[dashIndex];
+                dashOn = !dashOn;
+            }
+        }
+        AddPixel(isOn ? on : off, x, y);
+    };
+    auto segment = [&](TPoint a, const TPoint &b) {
+        const int dx = std::abs(b.X - a.X);
+        const int dy = -std::abs(b.Y - a.Y);
+        const int stepX = a.X < b.X ? 1 : -1;
+        const int stepY = a.Y < b.Y ? 1 : -1;
+        int err = dx + dy;
+        while (a.X != b.X || a.Y != b.Y) {
+            plot(a.X, a.Y);
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                a.X += stepX;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                a.Y += stepY;
+            }
+        }
+    };
+    for (int i = 0; i + 1 < points.size(); ++i)
+        segment(points[i], points[i + 1]);
+    if (closed)
+        segment(points.last(), points.first());
+
+    ApplyPenMode();
+    const QColor colour = MakeQPen().color();
+    for (const QRect &r : on)
+        painter_->fillRect(r, colour);
+    if (bkMode_ == BkMode::Opaque) {
+        const QColor back = ToQColor(bkColor_);
+        for (const QRect &r : off)
+            painter_->fillRect(r, back);
+    }
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void QPainterCanvas::MoveTo(int x, int y)

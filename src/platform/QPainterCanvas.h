@@ -76,6 +76,7 @@ private:
     QFontMetrics Metrics() const;
     void FillShape(const QPainterPath &fill);
     void StrokeShape(const QPainterPath &outline);
+    void ThinLines(const QVector<TPoint> &points, bool closed);
     bool PenVisible() const;
     bool BrushVisible() const;
     QPen MakeQPen() const;

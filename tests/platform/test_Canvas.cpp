@@ -148,6 +148,24 @@ TEST_F(PixelCanvas, LinesLeaveOutTheirLastPixel)
     EXPECT_EQ(At(1, 5), Rgb(clWhite));
 }
 
+TEST_F(PixelCanvas, LinesCoverTheirStartInEveryDirection)
+{
+    UsePen(clBlack, 0);
+    const struct {
+        TPoint from, to;
+    } lines[] = {{{30, 20}, {20, 20}}, {{40, 30}, {40, 20}}, {{58, 58}, {48, 48}}, {{2, 58}, {12, 48}}};
+    for (const auto &l : lines) {
+        canvas->MoveTo(l.from.X, l.from.Y);
+        canvas->LineTo(l.to.X, l.to.Y);
+    }
+    Done();
+    for (const auto &l : lines) {
+        EXPECT_EQ(At(l.from.X, l.from.Y), 0u) << l.from.X << "," << l.from.Y;
+        EXPECT_EQ(At(l.to.X, l.to.Y), Rgb(clWhite)) << l.to.X << "," << l.to.Y;
+    }
+    EXPECT_EQ(Ink(QRect(15, 15, 20, 10)), QRect(21, 20, 10, 1));
+}
+
 TEST_F(PixelCanvas, XorPenTwiceRestoresThePicture)
 {
     for (int y = 0; y < image.height(); ++y)
@@ -180,6 +198,146 @@ TEST_F(PixelCanvas, NotPenInvertsWhatItCovers)
     Done();
     EXPECT_EQ(At(5, 3), qRgb(245, 55, 225) & 0xFFFFFF);
     EXPECT_EQ(At(5, 4), qRgb(10, 200, 30) & 0xFFFFFF);
+}
+
+TEST_F(PixelCanvas, PenModesCombinePenAndPicture)
+{
+    const QRgb d = qRgb(0x3C, 0xA5, 0x0F) & 0xFFFFFF;
+    const QRgb pen = qRgb(0x5A, 0x0F, 0xF0) & 0xFFFFFF;
+    image.fill(d);
+    const struct {
+        TPenMode mode;
+        QRgb expected;
+    } cases[] = {
+        {pmBlack, 0},           {pmWhite, 0xFFFFFF},      {pmNop, d},             {pmNot, ~d},
+        {pmCopy, pen},          {pmNotCopy, ~pen},        {pmMergePenNot, pen | ~d}, {pmMaskPenNot, pen & ~d},
+        {pmMergeNotPen, ~pen | d}, {pmMaskNotPen, ~pen & d}, {pmMerge, pen | d},   {pmNotMerge, ~(pen | d)},
+        {pmMask, pen & d},      {pmNotMask, ~(pen & d)},  {pmXor, pen ^ d},       {pmNotXor, ~(pen ^ d)},
+    };
+    int y = 0;
+    for (const auto &k : cases) {
+        UsePen(FromQColor(QColor::fromRgb(pen)), 1, psSolid, k.mode);
+        canvas->MoveTo(0, y);
+        canvas->LineTo(10, y);
+        ++y;
+    }
+    Done();
+    y = 0;
+    for (const auto &k : cases) {
+        EXPECT_EQ(At(5, y), k.expected & 0xFFFFFF) << "mode " << k.mode;
+        ++y;
+    }
+}
+
+TEST_F(PixelCanvas, FocusRectInvertsEveryOtherPixelAndUndoesItself)
+{
+    const QImage before = image.copy();
+    canvas->DrawFocusRect({2, 2, 12, 8});
+    painter->end();
+    EXPECT_EQ(At(2, 2), 0u);
+    EXPECT_EQ(At(3, 2), Rgb(clWhite));
+    EXPECT_EQ(At(4, 2), 0u);
+    EXPECT_EQ(At(5, 5), Rgb(clWhite));
+    EXPECT_EQ(Ink(image.rect()), QRect(2, 2, 10, 6));
+    painter->begin(&image);
+    canvas->DrawFocusRect({2, 2, 12, 8});
+    Done();
+    EXPECT_EQ(image, before);
+}
+
+TEST_F(PixelCanvas, EllipseAndRoundRectStayInsideTheirRectangle)
+{
+    UsePen(clBlack, 1);
+    UseBrush(clRed);
+    canvas->Ellipse(0, 0, 25, 25);
+    canvas->RoundRect(30, 0, 55, 25, 10, 10);
+    Done();
+    EXPECT_EQ(Ink(QRect(0, 0, 28, 60)), QRect(0, 0, 25, 25));
+    EXPECT_EQ(Ink(QRect(28, 0, 32, 60)), QRect(30, 0, 25, 25));
+    EXPECT_EQ(At(12, 12), Rgb(clRed));
+    EXPECT_EQ(At(1, 1), Rgb(clWhite));  // the ellipse leaves its corners
+    EXPECT_EQ(At(30, 0), Rgb(clWhite)); // rounded corners too
+    EXPECT_EQ(At(42, 0), Rgb(clBlack));
+    EXPECT_EQ(At(42, 12), Rgb(clRed));
+}
+
+TEST_F(PixelCanvas, PolygonFillsInsideItsOutline)
+{
+    UsePen(clBlack, 1);
+    UseBrush(clBlue);
+    canvas->Polygon({{10, 10}, {40, 10}, {40, 40}});
+    Done();
+    EXPECT_EQ(Ink(image.rect()), QRect(10, 10, 31, 31));
+    EXPECT_EQ(At(35, 20), Rgb(clBlue));
+    EXPECT_EQ(At(15, 30), Rgb(clWhite));
+    EXPECT_EQ(At(40, 25), Rgb(clBlack));
+}
+
+TEST_F(PixelCanvas, StyledPensDashAndFillTheirGapsWhenOpaque)
+{
+    UsePen(clBlack, 1, psDot);
+    canvas->SetBkMode(BkMode::Transparent);
+    canvas->MoveTo(0, 2);
+    canvas->LineTo(30, 2);
+    canvas->SetBkMode(BkMode::Opaque);
+    canvas->SetBkColor(clYellow);
+    canvas->MoveTo(0, 4);
+    canvas->LineTo(30, 4);
+    UsePen(clBlack, 3, psDot); // wide pens are solid
+    canvas->MoveTo(0, 10);
+    canvas->LineTo(30, 10);
+    Done();
+    for (int x = 0; x < 12; ++x) {
+        const bool on = (x / 3) % 2 == 0;
+        EXPECT_EQ(At(x, 2), on ? 0u : Rgb(clWhite)) << x;
+        EXPECT_EQ(At(x, 4), on ? 0u : Rgb(clYellow)) << x;
+    }
+    for (int x = 1; x < 29; ++x)
+        EXPECT_EQ(At(x, 10), 0u) << x;
+}
+
+TEST_F(PixelCanvas, HatchBrushesDrawLinesAndShowTheBackgroundWhenOpaque)
+{
+    UseBrush(clBlue, bsHorizontal);
+    canvas->SetBkMode(BkMode::Transparent);
+    canvas->FillRect({0, 0, 16, 16});
+    canvas->SetBkMode(BkMode::Opaque);
+    canvas->SetBkColor(clYellow);
+    canvas->FillRect({20, 0, 36, 16});
+    UseBrush(clBlue, bsClear);
+    canvas->FillRect({40, 0, 56, 16});
+    Done();
+    int rows = 0;
+    for (int y = 0; y < 16; ++y) {
+        const bool line = At(5, y) == Rgb(clBlue);
+        rows += line;
+        EXPECT_EQ(At(25, y), line ? Rgb(clBlue) : Rgb(clYellow)) << y;
+        if (!line) {
+            EXPECT_EQ(At(5, y), Rgb(clWhite)) << y;
+        }
+    }
+    EXPECT_EQ(rows, 2); // one line every eight pixels
+    EXPECT_EQ(At(45, 5), Rgb(clWhite));
+}
+
+TEST_F(PixelCanvas, ImagesDrawAndStretch)
+{
+    QImage src(2, 2, QImage::Format_RGB32);
+    src.setPixel(0, 0, qRgb(255, 0, 0));
+    src.setPixel(1, 0, qRgb(0, 255, 0));
+    src.setPixel(0, 1, qRgb(0, 0, 255));
+    src.setPixel(1, 1, qRgb(0, 0, 0));
+    canvas->Draw(1, 1, src);
+    canvas->StretchDraw({10, 10, 20, 20}, src);
+    Done();
+    EXPECT_EQ(At(1, 1), Rgb(clRed));
+    EXPECT_EQ(At(2, 2), 0u);
+    EXPECT_EQ(At(3, 3), Rgb(clWhite));
+    EXPECT_EQ(At(14, 14), Rgb(clRed));
+    EXPECT_EQ(At(15, 14), Rgb(clLime));
+    EXPECT_EQ(At(14, 15), Rgb(clBlue));
+    EXPECT_EQ(At(19, 19), 0u);
+    EXPECT_EQ(At(20, 20), Rgb(clWhite));
 }
 
 // A pattern with a dot at every fourth pixel, column and row 2 of each 4 × 4 cell (0 bits show the text colour).
