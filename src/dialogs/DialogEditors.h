@@ -1,0 +1,32 @@
+// DialogEditors: the Editors service answered with real dialogs, which the main window installs.
+#pragma once
+
+#include "platform/Editors.h"
+
+#include <QFont>
+#include <QPointer>
+#include <QWidget>
+
+namespace qm {
+
+class DialogEditors : public Editors {
+public:
+    // Dialogs are centred over and owned by the main window while they are shown.
+    explicit DialogEditors(QWidget *mainWindow = nullptr);
+
+    bool ChooseColor(TColor &color) override;
+    bool ChooseFont(TFont &font) override;
+    bool EditLabelText(QString &text) override;
+    bool EditCounter(CounterSettings &settings) override;
+    bool Edit3DEffects(TFont &font, TextEffects &effects) override;
+
+    // The QFont a font dialog is preset with, and how the chosen one goes back into an object's font: the
+    // face name the object had stays when the choice is the family standing in for it ("Arial").
+    static QFont ToDialogFont(const TFont &font);
+    static void FromDialogFont(const QFont &chosen, TFont &font);
+
+private:
+    QPointer<QWidget> mainWindow_;
+};
+
+} // namespace qm
