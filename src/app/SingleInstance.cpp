@@ -74,8 +74,11 @@ bool SingleInstance::askRunningInstance()
 {
     QLocalSocket socket;
     socket.connectToServer(name_);
-    if (!socket.waitForConnected(kWaitMs))
-        return false;
+    if (!socket.waitForConnected(kWaitMs)) {
+        // A server that exists but does not accept in time belongs to a running program that is busy; its
+        // socket must not be taken for a stale one.
+        return socket.error() == QLocalSocket::SocketTimeoutError;
+    }
     socket.write(kActivate);
     socket.flush();
     socket.waitForBytesWritten(kWaitMs);

@@ -25,7 +25,8 @@ public:
     // Becomes the running instance and returns true, or, when another instance already runs, asks it to come
     // forward and returns false. A socket left behind by a program that ended without closing it is removed.
     bool Start();
-    // Whether Start made this the running instance.
+    // Whether this instance listens for later starts (false before Start, after a refused Start, or when the
+    // socket could not be made and the program runs without it).
     bool IsRunningInstance() const { return server_ != nullptr; }
     QString Name() const { return name_; }
 
