@@ -1,0 +1,61 @@
+// Benchmark: repainting a design panel of 300 shapes into an image at zoom 1.0 and 1.5.
+#include "objects/Klines.h"
+#include "objects/Klshapes.h"
+#include "platform/Fonts.h"
+#include "surface/Kqmpanel32.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void PanelRepaint(benchmark::State &state)
+{
+    const float zoom = static_cast<float>(state.range(0)) / 100.0f;
+    QWidget form;
+    qm::TKQuillmarkPanel32 panel(&form, &form);
+    panel.resize(400, 300);
+    panel.SetShowGrid(true);
+    panel.SetDrawOutline(true);
+    for (int i = 0; i < 300; ++i) {
+        qm::TKGraphicControl *object;
+        if (i % 4 == 3) {
+            auto *line = new qm::TKLineShape(&form);
+            line->SetLineStyle(static_cast<qm::TKLineShape::TLineStyle>(i % 4));
+            line->Pen()->SetWidth(1 + i % 3);
+            object = line;
+        } else {
+            auto *shape = new qm::TKLabelShapes(&form);
+            shape->SetShape(static_cast<qm::TKLabelShapes::TShapeType>(i % 6));
+            shape->Pen()->SetWidth(1 + i % 4);
+            shape->Brush()->SetColor(qm::RGBColor(i * 7 % 256, i * 13 % 256, i * 29 % 256));
+            object = shape;
+        }
+        object->BuildPopupMenu();
+        panel.PlaceNewObject(object, {(i * 37) % 360, (i * 23) % 270, (i * 37) % 360 + 20 + i % 30, (i * 23) % 270 + 15 + i % 20});
+    }
+    for (int i = 0; i < 300; i += 10)
+        panel.AddToSelection(panel.Objects()[i]);
+    panel.SetZoom(zoom);
+    QImage image;
+    for (auto _ : state) {
+        panel.Render(image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(PanelRepaint)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    qm::SetScreenPPI(96);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
