@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QScreen>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -151,10 +152,12 @@ QFont MakeQFont(const QString &faceName, int height, TFontStyles styles, TFontPi
         f.setFixedPitch(true);
         f.setStyleHint(QFont::TypeWriter);
     }
+    // heights beyond any real device are held at a large but drawable size
+    constexpr int kMaxPixels = 20000;
     if (height < 0) {
-        f.setPixelSize(-height);
+        f.setPixelSize(std::min(kMaxPixels, -std::max(height, -kMaxPixels)));
     } else if (height > 0) {
-        f.setPixelSize(PixelSizeForCell(f, height));
+        f.setPixelSize(PixelSizeForCell(f, std::min(height, kMaxPixels)));
     } else {
         // zero asks for the default size: 8 points at the screen's pixels per inch
         f.setPixelSize(-PointsToHeight(8));

@@ -750,15 +750,18 @@ void QPainterCanvas::StretchBlt(int x, int y, int w, int h, const QImage &src, i
     QImage img = src.copy(srcRect).convertToFormat(QImage::Format_RGB32);
     if (mirrorX || mirrorY)
         img = img.mirrored(mirrorX, mirrorY);
-    const int dw = std::abs(w);
-    const int dh = std::abs(h);
+    const qint64 dw = std::abs(static_cast<qint64>(w));
+    const qint64 dh = std::abs(static_cast<qint64>(h));
     // a source rectangle partly outside the image shrinks the destination in proportion
-    const int outW = srcRect.width() == sw ? dw : std::max(1, dw * srcRect.width() / sw);
-    const int outH = srcRect.height() == sh ? dh : std::max(1, dh * srcRect.height() / sh);
-    if (img.width() != outW || img.height() != outH)
-        img = img.scaled(outW, outH, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    const int dx = w < 0 ? x + w + 1 : x;
-    const int dy = h < 0 ? y + h + 1 : y;
+    const int outW = static_cast<int>(std::max<qint64>(1, dw * srcRect.width() / sw));
+    const int outH = static_cast<int>(std::max<qint64>(1, dh * srcRect.height() / sh));
+    int dx = w < 0 ? x + w + 1 : x;
+    int dy = h < 0 ? y + h + 1 : y;
+    // the part cut off at the source's near edges moves the picture along (mirrored: the far edges)
+    const int cutX = mirrorX ? (sx + sw) - (srcRect.left() + srcRect.width()) : srcRect.left() - sx;
+    const int cutY = mirrorY ? (sy + sh) - (srcRect.top() + srcRect.height()) : srcRect.top() - sy;
+    dx += static_cast<int>(dw * cutX / sw);
+    dy += static_cast<int>(dh * cutY / sh);
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     switch (rop) {
     case SRCAND: mode = QPainter::RasterOp_SourceAndDestination; break;
@@ -768,7 +771,11 @@ void QPainterCanvas::StretchBlt(int x, int y, int w, int h, const QImage &src, i
     default: break;
     }
     painter_->setCompositionMode(mode);
-    painter_->drawImage(QPoint(dx, dy), img);
+    // the painter scales by nearest pixel while drawing, so a huge destination never becomes a huge image
+    if (img.width() == outW && img.height() == outH)
+        painter_->drawImage(QPoint(dx, dy), img);
+    else
+        painter_->drawImage(QRect(dx, dy, outW, outH), img);
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 

@@ -411,6 +411,22 @@ TEST_F(PixelCanvas, StretchBltMirrorsOnNegativeExtents)
     EXPECT_EQ(At(14, 0), Rgb(clWhite));
 }
 
+TEST_F(PixelCanvas, StretchBltClipsItsSourceAndCopesWithHugeExtents)
+{
+    const QVector<QRgb> c{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(50, 60, 70)};
+    const QImage src = Strip(c);
+    // two of the four source pixels lie left of the image: the copy starts two destination pixels in
+    canvas->StretchBlt(0, 0, 4, 1, src, -2, 0, 4, 1, SRCCOPY);
+    canvas->StretchBlt(0, 10, 1000000000, 1000000000, src, 0, 0, 1, 1, SRCCOPY);
+    Done();
+    EXPECT_EQ(At(0, 0), Rgb(clWhite));
+    EXPECT_EQ(At(1, 0), Rgb(clWhite));
+    EXPECT_EQ(At(2, 0), c[0] & 0xFFFFFF);
+    EXPECT_EQ(At(3, 0), c[1] & 0xFFFFFF);
+    EXPECT_EQ(At(0, 10), c[0] & 0xFFFFFF);
+    EXPECT_EQ(At(59, 59), c[0] & 0xFFFFFF);
+}
+
 TEST_F(PixelCanvas, StretchBltCombinesWithTheRasterOperation)
 {
     const QRgb dest = qRgb(0x3C, 0xA5, 0x0F);
@@ -765,6 +781,49 @@ TEST_F(PixelCanvas, MetafilePlayedAtDoubleSizeDrawsDoubledPixels)
     EXPECT_EQ(At(20, 20), Rgb(clRed));
     EXPECT_EQ(At(46, 20), Rgb(clWhite));
     EXPECT_EQ(At(30, 59), Rgb(clBlue)); // the canvas's pen survives the replay
+}
+
+TEST(MetafileTest, TextCallsReplayWithTheirRectanglesAndFlags)
+{
+    RecordingCanvas rec(100, 100);
+    TRect r{10, 10, 60, 40};
+    const int h = rec.DrawText(r, QStringLiteral("one two"), DT_CENTER | DT_WORDBREAK);
+    EXPECT_GT(h, 0);
+    rec.TextRect({0, 50, 40, 70}, 2, 52, QStringLiteral("clip"));
+    RecordingCanvas target(400, 400);
+    rec.GetMetafile().Play(target, {0, 0, 300, 200});
+    const auto drawn = target.calls(QStringLiteral("DrawText"));
+    ASSERT_EQ(drawn.size(), 1);
+    EXPECT_EQ(drawn[0].Rect(), (TRect{30, 20, 180, 80}));
+    EXPECT_EQ(drawn[0].Args[4], int(DT_CENTER | DT_WORDBREAK));
+    EXPECT_EQ(drawn[0].Text, QStringLiteral("one two"));
+    const auto rects = target.calls(QStringLiteral("TextRect"));
+    ASSERT_EQ(rects.size(), 1);
+    EXPECT_EQ(rects[0].Args, (QVector<int>{0, 100, 120, 140, 6, 104}));
+}
+
+TEST(MetafileTest, NestedMetafilesAndPathsReplay)
+{
+    RecordingCanvas inner(10, 10);
+    inner.Ellipse(0, 0, 10, 10);
+    RecordingCanvas outer(100, 100);
+    outer.StretchDrawMetafile({0, 0, 50, 50}, inner.GetMetafile());
+    outer.BeginPath();
+    outer.TextOut(0, 0, QStringLiteral("A"));
+    outer.EndPath();
+    outer.StrokePath();
+    RecordingCanvas target(200, 200);
+    outer.GetMetafile().Play(target, {0, 0, 200, 200});
+    const auto nested = target.calls(QStringLiteral("StretchDrawMetafile"));
+    ASSERT_EQ(nested.size(), 1);
+    EXPECT_EQ(nested[0].Rect(), (TRect{0, 0, 100, 100}));
+    ASSERT_TRUE(nested[0].Picture);
+    EXPECT_EQ(nested[0].Picture->calls(QStringLiteral("Ellipse")).size(), 1);
+    QStringList ops;
+    for (const CanvasCall &c : target.Calls())
+        if (!c.Op.startsWith(QLatin1String("Set")) && !c.Op.endsWith(QLatin1String("DC")))
+            ops << c.Op;
+    EXPECT_EQ(ops, (QStringList{"StretchDrawMetafile", "BeginPath", "TextOut", "EndPath", "StrokePath"}));
 }
 
 TEST_F(PixelCanvas, MetafileTextStaysTextWhenScaled)

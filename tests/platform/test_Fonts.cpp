@@ -79,6 +79,13 @@ TEST_F(FontsTest, StylesAndPitchReachTheQFont)
     EXPECT_TRUE(QFontInfo(fixed).fixedPitch());
 }
 
+TEST_F(FontsTest, AbsurdHeightsAreHeldAtADrawableSize)
+{
+    EXPECT_EQ(MakeQFont(QStringLiteral("Arial"), -2000000000, {}).pixelSize(), 20000);
+    EXPECT_LE(MakeQFont(QStringLiteral("Arial"), 2000000000, {}).pixelSize(), 20000);
+    EXPECT_EQ(MakeQFont(QStringLiteral("Arial"), 0, {}).pixelSize(), 11); // the default 8 points
+}
+
 TEST_F(FontsTest, TFontHeightFollowsPoints)
 {
     TFont font;
