@@ -37,6 +37,14 @@ TPoint OriginOf(const TRect &r, int angle)
     }
 }
 
+// Depths beyond this (only a damaged file holds them) are taken as this, so the layout's sums stay in range.
+constexpr int kMaxDepth = 32767;
+
+int SaneDepth(int d)
+{
+    return std::clamp(d, -kMaxDepth, kMaxDepth);
+}
+
 bool IsRightAngle(int angle)
 {
     return angle == 0 || angle == 90 || angle == 180 || angle == 270;
@@ -58,8 +66,9 @@ TKBaseLabel::TKBaseLabel(QObject *owner) : TKGraphicControl(owner), font_(std::m
 
 TKBaseLabel::~TKBaseLabel() = default;
 
-TPoint TKBaseLabel::ShadowOffsetFor(TShadowDirection direction, int d)
+TPoint TKBaseLabel::ShadowOffsetFor(TShadowDirection direction, int depth)
 {
+    const int d = SaneDepth(depth);
     switch (direction) {
     case sdRight: return {d, 0};
     case sdLeft: return {-d, 0};
@@ -70,8 +79,9 @@ TPoint TKBaseLabel::ShadowOffsetFor(TShadowDirection direction, int d)
     }
 }
 
-TPoint TKBaseLabel::HighlightOffsetFor(THighlightDirection direction, int d)
+TPoint TKBaseLabel::HighlightOffsetFor(THighlightDirection direction, int depth)
 {
+    const int d = SaneDepth(depth);
     switch (direction) {
     case hdright: return {d, 0};
     case hdLeft: return {-d, 0};

@@ -88,7 +88,8 @@ void TKCounterLabel::Paint(Canvas &canvas)
 
 void TKCounterLabel::NextLabel()
 {
-    ++repeatCount_;
+    // the count wraps instead of overflowing
+    repeatCount_ = static_cast<int>(static_cast<std::uint32_t>(repeatCount_) + 1u);
     if (repeatCount_ != repeatEach_)
         return;
     // the count wraps around at the end of the 32-bit range instead of overflowing

@@ -8,6 +8,8 @@
 #include <QMetaProperty>
 #include <QObject>
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 namespace qm {
@@ -672,6 +674,19 @@ TEST_F(LabelTest, SettersSkipNotificationsWhileLoading)
     EXPECT_EQ(label->ShadowOffset(), (TPoint{3, 3}));
     EXPECT_EQ(label->Alignment(), TKBaseLabel::taLeftJustify); // set by the turn, still silently
     EXPECT_TRUE(label->LayoutStale());
+}
+
+TEST_F(LabelTest, DepthsFromADamagedFileStayBounded)
+{
+    label->SetDirectionShadow(TKBaseLabel::sdDownRight);
+    label->SetDepthShadow(INT_MIN);
+    EXPECT_EQ(label->ShadowOffset(), (TPoint{-32767, -32767}));
+    label->SetDirectionHighlight(TKBaseLabel::hdUpLeft);
+    label->SetDepthHighlight(INT_MAX);
+    EXPECT_EQ(label->HighlightOffset(), (TPoint{-32767, -32767}));
+    Paint();
+    EXPECT_EQ(label->LastLayout().Margin, (TPoint{32767, 32767}));
+    EXPECT_GT(label->Height(), 0);
 }
 
 TEST_F(LabelTest, ObjectFontMarksLayoutStale)
