@@ -78,8 +78,19 @@ void AddPixel(QVector<QRect> &runs, int x, int y)
     runs.append(QRect(x, y, 1, 1));
 }
 
+// Coordinates beyond what any device addresses are held at 2^26, so that widths never overflow.
+int Coord(int v)
+{
+    constexpr int kLimit = 1 << 26;
+    return std::clamp(v, -kLimit, kLimit);
+}
+
 QRect NormalRect(int l, int t, int r, int b)
 {
+    l = Coord(l);
+    t = Coord(t);
+    r = Coord(r);
+    b = Coord(b);
     if (r < l)
         std::swap(l, r);
     if (b < t)
@@ -468,7 +479,64 @@ void QPainterCanvas::ThinLines(const QVector<TPoint> &points, bool closed)
         }
         AddPixel(isOn ? on : off, x, y);
     };
-    auto segment = [&](TPoint a, const TPoint &b) {
+    auto skip = [&](int pixels) {
+        if (dashes.isEmpty())
+            return;
+        int period = 0;
+        for (int d : dashes)
+            period += d;
+        pixels %= 2 * period;
+        while (pixels-- > 0) {
+            if (--dashLeft == 0) {
+                dashIndex = (dashIndex + 1) % dashes.size();
+                dashLeft = dashes[dashIndex];
+                dashOn = !dashOn;
+            }
+        }
+    };
+    // Only the part of a line that can reach the device is plotted, so far-off lines cost nothing.
+    QRectF area(-32768, -32768, 65536, 65536);
+    if (const QPaintDevice *device = painter_->device(); device && device->width() > 0 && device->height() > 0) {
+        bool invertible = false;
+        const QTransform back = painter_->combinedTransform().inverted(&invertible);
+        if (invertible)
+            area = back.mapRect(QRectF(0, 0, device->width(), device->height())).adjusted(-2, -2, 2, 2);
+    }
+    auto segment = [&](TPoint a, TPoint b) {
+        a = {Coord(a.X), Coord(a.Y)};
+        b = {Coord(b.X), Coord(b.Y)};
+        // clip the segment to the area (Liang-Barsky), keeping the dash phase of what is left out
+        const double x0 = a.X, y0 = a.Y, ddx = b.X - a.X, ddy = b.Y - a.Y;
+        double t0 = 0, t1 = 1;
+        const double p[4] = {-ddx, ddx, -ddy, ddy};
+        const double q[4] = {x0 - area.left(), area.right() - x0, y0 - area.top(), area.bottom() - y0};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0) {
+                if (q[i] < 0)
+                    t1 = -1;
+                continue;
+            }
+            const double t = q[i] / p[i];
+            if (p[i] < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+        }
+        const int major = std::max(std::abs(b.X - a.X), std::abs(b.Y - a.Y));
+        if (t0 > t1) {
+            skip(major);
+            return;
+        }
+        bool plotEnd = false;
+        if (t0 > 0 || t1 < 1) {
+            const TPoint start{static_cast<int>(std::lround(x0 + t0 * ddx)), static_cast<int>(std::lround(y0 + t0 * ddy))};
+            skip(std::max(std::abs(start.X - a.X), std::abs(start.Y - a.Y)));
+            if (t1 < 1) {
+                b = {static_cast<int>(std::lround(x0 + t1 * ddx)), static_cast<int>(std::lround(y0 + t1 * ddy))};
+                plotEnd = true;
+            }
+            a = start;
+        }
         const int dx = std::abs(b.X - a.X);
         const int dy = -std::abs(b.Y - a.Y);
         const int stepX = a.X < b.X ? 1 : -1;
@@ -486,6 +554,8 @@ void QPainterCanvas::ThinLines(const QVector<TPoint> &points, bool closed)
                 a.Y += stepY;
             }
         }
+        if (plotEnd)
+            plot(b.X, b.Y);
     };
     for (int i = 0; i + 1 < points.size(); ++i)
         segment(points[i], points[i + 1]);
@@ -530,7 +600,7 @@ void QPainterCanvas::FillRect(const TRect &r)
 void QPainterCanvas::FrameRect(const TRect &r)
 {
     const QRect rc = NormalRect(r.Left, r.Top, r.Right, r.Bottom);
-    if (rc.isEmpty())
+    if (rc.isEmpty() || (brush_.Style == bsClear && !brush_.HasPattern))
         return;
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     const QColor c = ToQColor(brush_.Color);

@@ -261,6 +261,25 @@ TEST_F(PixelCanvas, EllipseAndRoundRectStayInsideTheirRectangle)
     EXPECT_EQ(At(42, 12), Rgb(clRed));
 }
 
+TEST_F(PixelCanvas, FarOffCoordinatesDoNotOverflow)
+{
+    UsePen(clBlack, 1);
+    UseBrush(clRed);
+    canvas->Rectangle(-2000000000, -2000000000, 2000000000, 2000000000);
+    canvas->Ellipse(-2000000000, 10, 2000000000, 20);
+    canvas->FrameRect({-2000000000, 0, 2000000000, 2000000000});
+    UsePen(clBlue, 1, psDot);
+    canvas->Polygon({{-2000000000, -2000000000}, {2000000000, 50}, {50, 2000000000}});
+    canvas->MoveTo(-2000000000, 40);
+    canvas->LineTo(2000000000, 40);
+    Done();
+    EXPECT_EQ(At(30, 30), Rgb(clRed));
+    int dots = 0;
+    for (int x = 0; x < 60; ++x)
+        dots += At(x, 40) == Rgb(clBlue);
+    EXPECT_EQ(dots, 30); // three on, three off right across the picture
+}
+
 TEST_F(PixelCanvas, PolygonFillsInsideItsOutline)
 {
     UsePen(clBlack, 1);
@@ -537,6 +556,22 @@ TEST_F(TextCanvas, OpaqueBackgroundFillsTheCell)
     EXPECT_EQ(At(3, 6), Rgb(clWhite));
     EXPECT_EQ(At(4, 6 + ext.cy), Rgb(clWhite));
     EXPECT_EQ(At(4 + ext.cx, 6), Rgb(clWhite));
+}
+
+TEST_F(TextCanvas, TextRectClipsAndFillsItsRectangleWhenOpaque)
+{
+    canvas->SetBkMode(BkMode::Opaque);
+    canvas->SetBkColor(clYellow);
+    canvas->SetTextAlign(TA_TOP | TA_LEFT);
+    canvas->TextRect({10, 10, 30, 40}, 12, 12, QStringLiteral("HHHHHHHH"));
+    Done();
+    EXPECT_EQ(At(10, 10), Rgb(clYellow));
+    EXPECT_EQ(At(29, 39), Rgb(clYellow));
+    EXPECT_EQ(At(30, 20), Rgb(clWhite));
+    EXPECT_EQ(At(10, 40), Rgb(clWhite));
+    const QRect ink = Ink(image.rect());
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_EQ(ink.right(), 29); // the text runs on but is cut at the rectangle
 }
 
 TEST_F(TextCanvas, ExtentAndMetricsFollowTheFont)
