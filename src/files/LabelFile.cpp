@@ -193,13 +193,19 @@ QList<TKGraphicControl *> TKLabelObjectFiler::ReadObjectList(TReader &reader, QO
         g->SetOwner(owner);
         panel.AddObject(g);
     };
-    objects.OnSetName = [&](QObject *o, QString &name) {
-        const QString free = FreeName(UsedNames(owner, &panel, o));
+    // the names in use, gathered once and kept up to date, so that long lists stay linear
+    QSet<QString> used = UsedNames(owner, &panel, nullptr);
+    objects.OnSetName = [&](QObject *, QString &name) {
+        const QString free = FreeName(used);
         if (!free.isEmpty())
             name = free;
     };
-    objects.NameInUse = [&](const QObject *o, const QString &name) {
-        return UsedNames(owner, &panel, o).contains(name.toLower());
+    objects.NameInUse = [&](const QObject *, const QString &name) {
+        const QString key = name.toLower();
+        if (used.contains(key))
+            return true;
+        used.insert(key);
+        return false;
     };
     objects.ReadComponents([&](QObject *o) {
         auto *g = static_cast<TKGraphicControl *>(o);
@@ -229,7 +235,12 @@ void TKLabelObjectFiler::LoadLabelFile(QObject *owner, LabelHost &panel, const Q
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFilerError(QStringLiteral("Cannot open file %1").arg(fileName));
-    TReader r(&file);
+    ReadLabelFile(&file, owner, panel, layout);
+}
+
+void TKLabelObjectFiler::ReadLabelFile(QIODevice *device, QObject *owner, LabelHost &panel, TLabelLayout &layout)
+{
+    TReader r(device);
     ReadObjectList(r, owner, panel);
     r.ReadListBegin();
     const TLabelLayout read = ReadLayoutFields(r);

@@ -71,6 +71,8 @@ public:
     // Does nothing when the file does not exist. Objects read before a failure stay on the panel; the layout is
     // assigned only when the whole file was read. "Cannot open file %s" when it cannot be opened.
     void LoadLabelFile(QObject *owner, LabelHost &panel, const QString &fileName, TLabelLayout &layout);
+    // The same from an open device, left after the last byte of the file's layout record.
+    void ReadLabelFile(QIODevice *device, QObject *owner, LabelHost &panel, TLabelLayout &layout);
     // The selected objects in selection order as an object list; nothing is written for an empty selection.
     void SaveSelection(const QList<TKGraphicControl *> &selection, const QString &fileName);
     void SaveObject(TKGraphicControl *object, const QString &fileName);

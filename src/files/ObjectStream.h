@@ -51,7 +51,8 @@ public:
     std::function<void(QObject *object)> OnCreated;
     // Called with each new object and the name read; the handler may change the name.
     std::function<void(QObject *object, QString &name)> OnSetName;
-    // Whether another component of the owner already carries the name; by default the owner's Qt descendants.
+    // Whether another component of the owner already carries the name (asked once per object, just before a
+    // non-empty name is assigned); by default the owner's Qt descendants are searched.
     std::function<bool(const QObject *object, const QString &name)> NameInUse;
 
     // Until the next byte is stEnd (not consumed): signature, record, proc(object). Then resolves references
