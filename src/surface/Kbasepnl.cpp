@@ -1,7 +1,10 @@
 // TKBasePanel: painting, mouse and keyboard routing, selection by band, editing commands, zoom and printing.
 #include "surface/Kbasepnl.h"
 
+#include "files/LabelFile.h"
+#include "platform/Clock.h"
 #include "platform/Editors.h"
+#include "platform/Messages.h"
 #include "platform/Fonts.h"
 #include "platform/Home.h"
 #include "platform/QPainterCanvas.h"
@@ -106,6 +109,8 @@ TKBasePanel::TKBasePanel(QWidget *parent, QObject *owner)
 
 TKBasePanel::~TKBasePanel()
 {
+    // the clipboard lives as long as the panel
+    QFile::remove(ClipboardFileName());
     const QList<TKGraphicControl *> objects = objects_;
     objects_.clear();
     for (auto *object : objects)
@@ -168,22 +173,81 @@ void TKBasePanel::InvalidateRect(const TRect &r)
     update(QRect(r.Left, r.Top, r.width(), r.height()));
 }
 
+QString TKBasePanel::ClipboardFileName()
+{
+    return WritableFile(QStringLiteral("Clipbrd.tmp"));
+}
+
 void TKBasePanel::ObjectClipboard(TKGraphicControl *object, ClipKind kind)
 {
-    if (kind != ClipKind::Delete)
-        return; // cut and copy need the object stream
     if (IsSelected(object)) {
-        DeleteSelection();
+        if (kind == ClipKind::Cut)
+            CutSelection();
+        else if (kind == ClipKind::Copy)
+            CopySelection();
+        else
+            DeleteSelection();
         return;
     }
+    if (kind != ClipKind::Delete) {
+        try {
+            TKLabelObjectFiler().SaveObject(object, ClipboardFileName());
+        } catch (const std::exception &e) {
+            Messages::Get().Error(QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+    if (kind == ClipKind::Copy)
+        return;
     FireLabelChanged();
     handle_.RemoveFromSelection(object);
     delete object;
 }
 
-TKGraphicControl *TKBasePanel::DuplicateObject(TKGraphicControl *)
+TKGraphicControl *TKBasePanel::DuplicateObject(TKGraphicControl *object)
 {
-    return nullptr; // needs the object stream
+    try {
+        return TKLabelObjectFiler().DuplicateObject(object, Owner(), *this);
+    } catch (const std::exception &e) {
+        Messages::Get().Error(QString::fromUtf8(e.what()));
+        return nullptr;
+    }
+}
+
+bool TKBasePanel::CopySelection()
+{
+    try {
+        TKLabelObjectFiler().SaveSelection(handle_.Selection(), ClipboardFileName());
+        return true;
+    } catch (const std::exception &e) {
+        Messages::Get().Error(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void TKBasePanel::CutSelection()
+{
+    // nothing is deleted when the copy could not be written
+    if (CopySelection())
+        DeleteSelection();
+}
+
+void TKBasePanel::PasteObjects()
+{
+    const std::int64_t now = TickCount();
+    if (lastPasteTime_ != 0 && now - lastPasteTime_ < 1000)
+        return; // one key press can arrive twice
+    if (lastPasteTime_ == 0)
+        lastPasteTime_ = now;
+    try {
+        TKLabelObjectFiler().PasteObjects(Owner(), *this, ClipboardFileName());
+    } catch (const std::exception &e) {
+        Messages::Get().Error(QString::fromUtf8(e.what()));
+    }
+    RehookObjects();
+    FireLabelChanged();
+    QCoreApplication::processEvents();
+    lastPasteTime_ = TickCount();
 }
 
 void TKBasePanel::RehookObjects()
@@ -636,8 +700,15 @@ void TKBasePanel::keyReleaseEvent(QKeyEvent *e)
 
 void TKBasePanel::PanelKeyDown(int key, Qt::KeyboardModifiers shift)
 {
-    if (shift & Qt::ControlModifier)
-        return; // Ctrl+C, Ctrl+V and Ctrl+X come with the clipboard
+    if (shift & Qt::ControlModifier) {
+        if (key == Qt::Key_C)
+            CopySelection();
+        else if (key == Qt::Key_V)
+            PasteObjects();
+        else if (key == Qt::Key_X)
+            CutSelection();
+        return;
+    }
     if (key == Qt::Key_Delete)
         DeleteSelection();
 }
@@ -880,9 +951,9 @@ void TKBasePanel::BuildMenu()
         FireLabelChanged();
     });
     menu_.Add(QStringLiteral("-"));
-    auto cut = menu_.Add(QStringLiteral("Cut"));
-    auto copy = menu_.Add(QStringLiteral("Copy"));
-    auto paste = menu_.Add(QStringLiteral("Paste"));
+    auto cut = menu_.Add(QStringLiteral("Cut"), [this] { CutSelection(); });
+    auto copy = menu_.Add(QStringLiteral("Copy"), [this] { CopySelection(); });
+    auto paste = menu_.Add(QStringLiteral("Paste"), [this] { PasteObjects(); });
     menu_.Add(QStringLiteral("-"));
     auto del = menu_.Add(QStringLiteral("Delete"), [this] { DeleteSelection(); });
     menu_.Add(QStringLiteral("-"));
@@ -915,10 +986,9 @@ void TKBasePanel::BuildMenu()
         const bool any = handle_.SelectionCount() > 0;
         for (const auto &item : {front, back, del, alignLeft, alignRight, alignTops, alignBottoms, centerV, centerH, font})
             item->Enabled = any;
-        // the clipboard needs the object stream
-        cut->Enabled = false;
-        copy->Enabled = false;
-        paste->Enabled = false;
+        cut->Enabled = any;
+        copy->Enabled = any;
+        paste->Enabled = QFile::exists(ClipboardFileName());
         // the handle counts as one child
         lockAll->Enabled = objects_.size() + 1 > 1;
         unlockAll->Enabled = objects_.size() + 1 > 1;

@@ -100,6 +100,13 @@ public:
     void NextLabelAll();
     void ResetLabelCountAll();
     void DeleteSelection();
+    // Copies the selection to the clipboard file; false when it could not be written.
+    bool CopySelection();
+    void CutSelection();
+    // Pastes the clipboard file's objects 15 pixels right of and below where they were copied from.
+    void PasteObjects();
+    // The clipboard scratch file "Clipbrd.tmp" in the program's directory.
+    static QString ClipboardFileName();
     void AlignLeft();
     void AlignRight();
     void AlignTops();
@@ -173,6 +180,7 @@ private:
     TKGraphicControl *captureObject_ = nullptr;
     QImage buffer_;
     Qt::KeyboardModifiers lastModifiers_;
+    std::int64_t lastPasteTime_ = 0;
 };
 
 // The program's two cursors, drawn by us: the grabbing hand over a selection, the pointing hand over objects.

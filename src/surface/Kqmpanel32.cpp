@@ -1,14 +1,29 @@
 // TKQuillmarkPanel32: the tool table that turns a band into a new label object.
 #include "surface/Kqmpanel32.h"
 
+#include "files/ClassRegistry.h"
 #include "objects/Klines.h"
 #include "objects/Klshapes.h"
+#include "objects/Kpclabel.h"
+#include "objects/Kplabel.h"
 
 #include <QCursor>
 
 namespace qm {
 
-TKQuillmarkPanel32::TKQuillmarkPanel32(QWidget *parent, QObject *owner) : TKBasePanel(parent, owner) {}
+TKQuillmarkPanel32::TKQuillmarkPanel32(QWidget *parent, QObject *owner) : TKBasePanel(parent, owner)
+{
+    RegisterLabelClasses();
+}
+
+void RegisterLabelClasses()
+{
+    // in the panel's order; classes not in this build are left out
+    RegisterClass(&TKLineShape::staticMetaObject);
+    RegisterClass(&TKLabelShapes::staticMetaObject);
+    RegisterClass(&TKPLabel::staticMetaObject);
+    RegisterClass(&TKCounterLabel::staticMetaObject);
+}
 
 void TKQuillmarkPanel32::SetPanelState(TLPanelState state)
 {
@@ -23,6 +38,8 @@ bool TKQuillmarkPanel32::ToolAvailable(TLPanelState state)
 {
     switch (state) {
     case psPointing:
+    case psLabel:
+    case psCounterLabel:
     case psRectangle:
     case psEllipse:
     case psRoundRectangle:
@@ -47,6 +64,28 @@ void TKQuillmarkPanel32::CreateObjectInRect(TRect r)
     if (r.Bottom - r.Top < 15)
         r.Bottom = r.Top + 15;
     switch (panelState_) {
+    case psLabel: {
+        auto *label = new TKPLabel(Owner());
+        label->BuildPopupMenu();
+        label->SetCaption(QStringLiteral("<text>"));
+        label->SetFont(&PanelFont());
+        PlaceNewObject(label, r);
+        BackToPointing();
+        label->EditText();
+        break;
+    }
+    case psCounterLabel: {
+        auto *counter = new TKCounterLabel(Owner());
+        counter->BuildPopupMenu();
+        counter->SetStartingnumber(1000);
+        counter->SetTextBefore(QString());
+        counter->SetTextAfter(QString());
+        counter->SetFont(&PanelFont());
+        PlaceNewObject(counter, r);
+        BackToPointing();
+        counter->EditCounter();
+        break;
+    }
     case psRectangle:
     case psEllipse:
     case psRoundRectangle: {

@@ -29,4 +29,7 @@ private:
     TLPanelState panelState_ = psPointing;
 };
 
+// Registers the label object classes with the object stream's class registry, in the panel's order.
+void RegisterLabelClasses();
+
 } // namespace qm
