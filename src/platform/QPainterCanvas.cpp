@@ -284,8 +284,17 @@ QBrush QPainterCanvas::MakeQBrush() const
     return QBrush(qc);
 }
 
+void QPainterCanvas::AlignBrushToDevice()
+{
+    // patterns and hatches line up with the device's origin, wherever the painter has been moved to
+    const QTransform t = painter_->combinedTransform();
+    if (t.type() <= QTransform::TxTranslate)
+        painter_->setBrushOrigin(QPointF(-t.dx(), -t.dy()));
+}
+
 void QPainterCanvas::ApplyPenMode()
 {
+    AlignBrushToDevice();
     painter_->setCompositionMode(ModeFor(pen_.Mode));
     painter_->setBackgroundMode(bkMode_ == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     painter_->setBackground(QBrush(ToQColor(bkColor_)));
@@ -591,6 +600,7 @@ void QPainterCanvas::FillRect(const TRect &r)
     const QRect rc = NormalRect(r.Left, r.Top, r.Right, r.Bottom);
     if (rc.isEmpty() || (brush_.Style == bsClear && !brush_.HasPattern))
         return;
+    AlignBrushToDevice();
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_->setBackgroundMode(bkMode_ == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     painter_->setBackground(QBrush(ToQColor(bkColor_)));
@@ -867,6 +877,7 @@ void QPainterCanvas::PatBlt(int x, int y, int w, int h, RasterOp rop)
     }
     if (brush.style() == Qt::NoBrush)
         return;
+    AlignBrushToDevice();
     painter_->setBackgroundMode(bkMode_ == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     painter_->setBackground(QBrush(ToQColor(bkColor_)));
     painter_->setCompositionMode(mode);

@@ -82,6 +82,7 @@ private:
     QPen MakeQPen() const;
     QBrush MakeQBrush() const;
     void ApplyPenMode();
+    void AlignBrushToDevice();
     void AddToPath(const QPainterPath &shape);
     void DrawTextLine(int x, int y, const QString &text, const QRect *opaqueClip);
 

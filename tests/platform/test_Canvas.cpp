@@ -396,12 +396,18 @@ TEST_F(PixelCanvas, PatternBrushShowsTextColourForZeroBits)
     canvas->SetTextColor(clGreen);
     canvas->SetBkColor(clYellow);
     canvas->PatBlt(0, 0, 16, 16, PATCOPY);
+    painter->translate(21, 21); // a moved painter keeps the pattern on the device's grid
+    canvas->PatBlt(0, 0, 16, 16, PATCOPY);
     Done();
     EXPECT_EQ(At(2, 2), Rgb(clGreen));
     EXPECT_EQ(At(6, 10), Rgb(clGreen));
     EXPECT_EQ(At(3, 2), Rgb(clYellow));
     EXPECT_EQ(At(0, 0), Rgb(clYellow));
     EXPECT_EQ(At(16, 2), Rgb(clWhite));
+    EXPECT_EQ(At(22, 22), Rgb(clGreen));
+    EXPECT_EQ(At(30, 34), Rgb(clGreen));
+    EXPECT_EQ(At(23, 22), Rgb(clYellow));
+    EXPECT_EQ(At(21, 21), Rgb(clYellow));
 }
 
 QImage Strip(const QVector<QRgb> &colours)
