@@ -1,41 +1,64 @@
-// Command-line parsing: --home DIR, then the desktop program.
+// Command-line parsing: --home DIR, then a subcommand or the desktop program (quillmark [FILE.QM]).
 #include "app/CommandLine.h"
 
-#include "platform/Fonts.h"
+#include "app/FileCommands.h"
+#include "app/Main.h"
+#include "app/SingleInstance.h"
+#include "app/StartUp.h"
 #include "platform/Home.h"
-#include "platform/Rounding.h"
-#include "surface/Kqmpanel32.h"
 
 #include <QApplication>
-#include <QScrollArea>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
+#include <functional>
+#include <map>
 
 namespace qm {
 namespace {
 
-// The design surface in a scroll box, at the size of the default label (2.65 × 1 inch).
-int RunDesktop(QApplication &app)
+// The desktop program: one running instance per program directory; a later start brings it forward and ends.
+int RunDesktop(int argc, char **argv, const QStringList &args)
 {
-    QScrollArea box;
-    box.setWindowTitle(QStringLiteral("Quillmark"));
-    box.setStyleSheet(QStringLiteral("QScrollArea { background: white; border: none; }"));
-    auto *holder = new QWidget;
-    holder->setStyleSheet(QStringLiteral("background: white;"));
-    auto *panel = new TKQuillmarkPanel32(holder, &box);
-    panel->setObjectName(QStringLiteral("LabelPanel"));
-    panel->move(21, 20);
-    panel->resize(static_cast<int>(Round(2.65f * ScreenPPI())), static_cast<int>(Round(1.0f * ScreenPPI())));
-    panel->SetDrawOutline(true);
-    holder->resize(panel->width() + 42, panel->height() + 40);
-    box.setWidget(holder);
-    box.resize(640, 400);
-    box.show();
+    QApplication app(argc, argv);
+    if (args.size() > 1) {
+        std::fprintf(stderr, "usage: quillmark [--home DIR] [FILE.QM]\n");
+        return 2;
+    }
+    SingleInstance instance;
+    if (!BeginStartUp(instance))
+        return 0;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    TQMMainScreen window;
+    QGuiApplication::restoreOverrideCursor();
+    instance.SetActivationHandler([&window] { window.BringForward(); });
+    if (!args.isEmpty())
+        window.SetStartFile(args.constFirst());
+    window.FirstActivation();
     return app.exec();
 }
 
+using Subcommand = std::function<int(int argc, char **argv, const QStringList &args)>;
+
+// Headless subcommands by name; each gets the arguments after its name.
+const std::map<QString, Subcommand> &Subcommands()
+{
+    static const std::map<QString, Subcommand> commands = {
+        {QStringLiteral("dump"), RunDump},
+        {QStringLiteral("convert"), RunConvert},
+    };
+    return commands;
+}
+
 } // namespace
+
+void PrepareHeadless()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 int RunQuillmark(int argc, char **argv)
 {
@@ -53,9 +76,13 @@ int RunQuillmark(int argc, char **argv)
             --i;
         }
     }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillmark"));
-    return RunDesktop(app);
+    if (!args.isEmpty()) {
+        const auto &commands = Subcommands();
+        auto it = commands.find(args.constFirst());
+        if (it != commands.end())
+            return it->second(argc, argv, args.mid(1));
+    }
+    return RunDesktop(argc, argv, args);
 }
 
 } // namespace qm

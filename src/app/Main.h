@@ -1,0 +1,236 @@
+// TQMMainScreen: the main window — menus, tool bar, button bar and the design panel, and the file, font, zoom,
+// tool and help commands; TSplashform, the about box.
+#pragma once
+
+#include "app/Settings.h"
+#include "files/LabelFile.h"
+#include "surface/Kqmpanel32.h"
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+
+namespace qm {
+
+class DialogEditors;
+
+// The printers the program can print to: the installed ones and the built-in "Save as PDF".
+QStringList AvailablePrinters();
+// "Save as PDF".
+QString PdfPrinterName();
+
+// True when a file name's extension, in upper case, is ".QM".
+bool IsLabelFileName(const QString &fileName);
+// The first of QM0001.QM, QM0002.QM … that does not exist in a folder; empty when every name is taken.
+QString ProposedLabelFileName(const QString &dir);
+// One step of the zoom spinner from a zoom factor: up unless above 1.5, down while at least 0.5, by 0.1 added
+// in extended precision and kept in single precision.
+float ZoomStepUp(float zoom);
+float ZoomStepDown(float zoom);
+// The background art of a layout: the picture named by ArtName (up to its first ".", in upper case) drawn
+// w × h, silver where it has ink and white elsewhere; a null image when the name names no picture.
+QImage ArtPicture(const QString &artName, int w, int h);
+// The longest label side the window accepts from a file, in inches.
+inline constexpr double kMaxLabelInches = 25.0;
+
+// The about box: the program's picture, "32-bit version", "Version " + the version text, and Ok.
+class TSplashform : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSplashform(QWidget *parent = nullptr);
+};
+
+// What a file dialog is asked for; the chooser answers a full file name, or empty for Cancel.
+struct FileRequest {
+    enum Kind { Open, Delete, Save };
+    Kind kind = Open;
+    QString title;
+    QString dir;
+    QString filter;
+    QString proposedName;  // without directory; Save only
+    QString defaultSuffix; // Save only
+};
+
+class TQMMainScreen : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The commands whose dialogs live elsewhere; they stay disabled until a handler is wired.
+    enum class Command {
+        NewFromTemplate, NewUserDefined, ChangeFromTemplate, ChangeUserDefined, PrintOrPreview,
+        PrinterFineTuning, PrinterSetup, Contents, FrequentlyAskedQuestions, ConfigurationInformation, QuickTips,
+        Help
+    };
+
+    explicit TQMMainScreen(QWidget *parent = nullptr);
+    ~TQMMainScreen() override;
+
+    // The start-up sequence the first time the window becomes active (later calls do nothing): placement,
+    // the most recent file (or the start file), panel size, art, printers.
+    void FirstActivation();
+    // A file to open at the first activation instead of the most recent one.
+    void SetStartFile(const QString &fileName) { startFile_ = fileName; }
+    // Brings the window forward (a second start of the program asks for it).
+    void BringForward();
+
+    // Wires one of the commands whose dialogs live elsewhere; the print commands are enabled only while
+    // printers are present.
+    void WireCommand(Command command, std::function<void()> handler);
+    QAction *CommandAction(Command command) const;
+
+    // state
+    TKQuillmarkPanel32 &LabelPanel() { return *panel_; }
+    const TLabelLayout &Layout() const { return layout_; }
+    // Replaces the current layout (held in the window's precisions); callers then size the panel and show it.
+    void SetLayout(const TLabelLayout &layout);
+    QString FileName() const { return fileName_; }
+    bool Modified() const { return modified_; }
+    bool Busy() const { return busy_; }
+    bool PrintersPresent() const { return printersPresent_; }
+    const QStringList &RecentFiles() const { return recentFiles_; }
+    Settings &Preferences() { return settings_; }
+    bool ShowHints() const;
+
+    // window-level operations
+    void SetChangesMade(bool value);
+    void SetButtons();
+    // Asks "Save changes?" when modified and saves on Yes. False only when saving failed, so the caller should
+    // not go on.
+    bool CheckSaveNeeded();
+    // Saves the design at zoom 1.0; false (after a message) when the file could not be written.
+    bool SaveLabelFile(const QString &fileName);
+    void OpenLabelFile(const QString &fileName);
+    void SetLabelSizeFromInches(const QString &shape, float height, float width);
+    void DoDrawArt();
+    void SetArtButton();
+    void SetTemplateCaption();
+    void SetDefaultFontCaption();
+    void LoadDefaultTemplateValues();
+    void LoadPreferences();
+    void SavePreferences();
+
+    // commands
+    void Open1Click();
+    void Delete1Click();
+    void mnuSaveClick();
+    void mnuSaveAsClick();
+    void Exit1Click();
+    void CloseButtonClick();
+    void CancelButtonClick();
+    void SaveButtonClick();
+    void mnuDefaultFontClick();
+    void ZoomSpinnerUpClick();
+    void ZoomSpinnerDownClick();
+    void ShowGridClick();
+    void SnapToGridClick();
+    void ShowArtClick();
+    void SelectTool(TLPanelState state);
+    void mnushowHintsClick();
+    void About1Click();
+    void RecentFileClick(const QString &fileName);
+    void LabelPanelChangeEvent();
+    void LabelPanelDroppedObjectEvent(const TRect &r);
+
+    // Answers the file dialogs; tests replace it.
+    std::function<QString(const FileRequest &request)> FileChooser;
+    // Shows the about box modally; tests replace it.
+    std::function<void(TSplashform &box)> AboutRunner;
+
+    // controls (named as the window's components)
+    QToolButton *ToolButton(TLPanelState state) const;
+    QToolButton *ShowGridButton() const { return showGrid_; }
+    QToolButton *SnapToGridButton() const { return snapToGrid_; }
+    QToolButton *ShowArtButton() const { return showArt_; }
+    QLabel *ZoomCaption() const { return zoomCaption_; }
+    QPushButton *SaveButton() const { return saveButton_; }
+    QPushButton *CancelButton() const { return cancelButton_; }
+    QPushButton *CloseButton() const { return closeButton_; }
+    QScrollArea *ScrollBox() const { return scrollBox_; }
+    QMenu *FileMenu() const { return fileMenu_; }
+    QAction *SaveAction() const { return saveAction_; }
+    QAction *DefaultFontAction() const { return defaultFontAction_; }
+    QAction *ChangeLayoutAction() const;
+    QAction *ShowHintsAction() const { return showHintsAction_; }
+    QList<QAction *> RecentFileActions() const { return recentActions_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    enum class SaveOutcome { Saved, Cancelled, Failed };
+    SaveOutcome SaveAs();
+    void BuildMenus();
+    QWidget *BuildToolBar();
+    QWidget *BuildButtonBar();
+    QWidget *BuildStrip(const QString &name);
+    void RebuildRecentMenu();
+    void RememberRecentFile(const QString &fileName);
+    void StoreRecentFiles();
+    void ApplyZoom(float zoom);
+    void ApplyPlacement();
+    void StorePlacement();
+    void UpdateCommandStates();
+    void AddWhatsThis(QWidget *control, const QString &text);
+    void FitScrollContents();
+    QString ChooseFile(const FileRequest &request);
+    bool ReadLabelFile(const QString &fileName);
+    QString PlacementSectionName() const;
+
+    TLabelLayout layout_;
+    QString fileName_;
+    QString startFile_;
+    bool modified_ = false;
+    bool busy_ = true;
+    bool printersPresent_ = false;
+    bool activated_ = false;
+    bool saveAsked_ = false;
+    QString lastShape_;
+    int ppi_ = 96;
+    Settings settings_;
+    QStringList recentFiles_;
+    std::unique_ptr<DialogEditors> editors_;
+
+    TKQuillmarkPanel32 *panel_ = nullptr;
+    QScrollArea *scrollBox_ = nullptr;
+    QWidget *scrollContents_ = nullptr;
+    QButtonGroup *tools_ = nullptr;
+    std::map<TLPanelState, QToolButton *> toolButtons_;
+    QToolButton *showGrid_ = nullptr;
+    QToolButton *snapToGrid_ = nullptr;
+    QToolButton *showArt_ = nullptr;
+    QLabel *zoomCaption_ = nullptr;
+    QPushButton *printNow_ = nullptr;
+    QPushButton *assistButton_ = nullptr;
+    QPushButton *saveButton_ = nullptr;
+    QPushButton *cancelButton_ = nullptr;
+    QPushButton *helpButton_ = nullptr;
+    QToolButton *mouseHelpButton_ = nullptr;
+    QPushButton *closeButton_ = nullptr;
+
+    QMenu *fileMenu_ = nullptr;
+    QMenu *changeLayoutMenu_ = nullptr;
+    QAction *saveAction_ = nullptr;
+    QAction *defaultFontAction_ = nullptr;
+    QAction *showHintsAction_ = nullptr;
+    QAction *recentSeparator_ = nullptr;
+    QList<QAction *> recentActions_;
+    std::map<Command, QAction *> commandActions_;
+    std::map<Command, std::function<void()>> commandHandlers_;
+};
+
+} // namespace qm
