@@ -93,6 +93,8 @@ public:
     void BoundsChanged() override;
     void UpdatePopupMenu() override;
     void SetObjectFont(const TFont &font) override;
+    // Records the painting into a screen-referenced metafile and stretches it into the label's inch rectangle.
+    void PrintOn(Report &report, double X, double Y) override;
 
     // Draws the background, the shadow, highlight and main text and the border onto any canvas, in the
     // object's own coordinates; printing records this into a metafile.

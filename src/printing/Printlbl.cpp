@@ -1,0 +1,211 @@
+// Sheet printing: the label geometry of a sheet, the printer fine-tuning values, and the label loop that prints
+// one design on every chosen position of every page.
+#include "printing/Printlbl.h"
+
+#include "files/Stream.h"
+#include "platform/Messages.h"
+#include "platform/SettingsFile.h"
+#include "surface/Kbasepnl.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+
+namespace qm {
+namespace {
+
+const QString kPrinter = QStringLiteral("Printer");
+
+} // namespace
+
+QDebug operator<<(QDebug d, const TFineTune &t)
+{
+    QDebugStateSaver s(d);
+    d.nospace() << "TFineTune(top " << t.TopMarginNudge << ", left " << t.LeftMarginNudge << ", vertical "
+                << t.VerticalSpacing << ", horizontal " << t.HorizontalSpacing << ")";
+    return d;
+}
+
+TFineTune ReadFineTune(const IniFile &ini)
+{
+    TFineTune t;
+    t.TopMarginNudge = ini.ReadInteger(kPrinter, QStringLiteral("TopMarginNudge"), 0);
+    t.LeftMarginNudge = ini.ReadInteger(kPrinter, QStringLiteral("LeftMarginNudge"), 0);
+    t.VerticalSpacing = ini.ReadInteger(kPrinter, QStringLiteral("VerticalSpacing"), 0);
+    t.HorizontalSpacing = ini.ReadInteger(kPrinter, QStringLiteral("HorizontalSpacing"), 0);
+    return t;
+}
+
+void WriteFineTune(IniFile &ini, const TFineTune &tune)
+{
+    ini.WriteInteger(kPrinter, QStringLiteral("TopMarginNudge"), tune.TopMarginNudge);
+    ini.WriteInteger(kPrinter, QStringLiteral("LeftMarginNudge"), tune.LeftMarginNudge);
+    ini.WriteInteger(kPrinter, QStringLiteral("VerticalSpacing"), tune.VerticalSpacing);
+    ini.WriteInteger(kPrinter, QStringLiteral("HorizontalSpacing"), tune.HorizontalSpacing);
+}
+
+TFineTune LoadFineTune()
+{
+    return ReadFineTune(IniFile(SettingsReadPath()));
+}
+
+bool SaveFineTune(const TFineTune &tune, QString *error)
+{
+    IniFile ini = OpenSettingsFile();
+    WriteFineTune(ini, tune);
+    return WriteSettingsFile(ini, error);
+}
+
+TSheetGeometry SheetGeometry(const TLabelLayout &layout, const TFineTune &tune)
+{
+    TSheetGeometry g;
+    g.LabelHeight = layout.LabelHeight;
+    g.LabelWidth = layout.LabelWidth;
+    g.NumAcross = layout.NumAcross;
+    g.NumDown = layout.NumDown;
+    g.TopMargin = layout.TopMargin + tune.TopMarginNudge / 32.0;
+    g.LeftMargin = layout.LeftMargin + tune.LeftMarginNudge / 32.0;
+    g.VertPitch = layout.VertPitch + tune.VerticalSpacing / 32.0;
+    g.HorzPitch = layout.HorzPitch + tune.HorizontalSpacing / 32.0;
+    g.RightHalfOffset = layout.RightHalfOffset;
+    g.LowerHalfOffset = layout.LowerHalfOffset;
+    return g;
+}
+
+QPointF LabelOrigin(const TSheetGeometry &g, int row, int column)
+{
+    double x = column * g.HorzPitch + g.LeftMargin;
+    double y = row * g.VertPitch + g.TopMargin;
+    // the right and lower halves of a split sheet sit further over; a negative offset is ignored
+    if (column + 1 > g.NumAcross / 2 && g.RightHalfOffset > 0)
+        x += g.RightHalfOffset;
+    if (row + 1 > g.NumDown / 2 && g.LowerHalfOffset > 0)
+        y += g.LowerHalfOffset;
+    return {x, y};
+}
+
+QByteArray AllPositions()
+{
+    return QByteArray(kPositionMapSize, char(1));
+}
+
+TSheetPrinter::TSheetPrinter(TKBasePanel &panel, const TSheetGeometry &geometry, const QByteArray &positions,
+                             int pages, TPrintMode mode)
+    : panel_(panel), geometry_(geometry), positions_(positions), pages_(pages < 1 ? 1 : pages), mode_(mode)
+{
+    positions_.resize(kPositionMapSize, char(0));
+    AfterLabel = [] { QCoreApplication::processEvents(); };
+}
+
+bool TSheetPrinter::Run(Report &report)
+{
+    halfAcross_ = geometry_.NumAcross / 2;
+    halfDown_ = geometry_.NumDown / 2;
+    error_.clear();
+    printed_ = 0;
+    running_ = true;
+    bool begun = false;
+    try {
+        if (!report.BeginDoc())
+            throw EFilerError(QStringLiteral("The printer could not be opened."));
+        begun = true;
+        BeforePrintLabels(report);
+        PrintLabels(report);
+        AfterPrintLabels(report);
+    } catch (const std::exception &e) {
+        error_ = QString::fromUtf8(e.what());
+        if (error_.isEmpty())
+            error_ = QStringLiteral("An error occurred while printing.");
+    }
+    if (!error_.isEmpty())
+        report.Abort();
+    if (begun)
+        report.EndDoc();
+    running_ = false;
+    report.SetStatusFormat(ClosingMessage(report));
+    report.UpdateStatus();
+    return error_.isEmpty() && !report.Aborted();
+}
+
+QString TSheetPrinter::ClosingMessage(const Report &report) const
+{
+    const bool preview = Previewing();
+    if (report.Aborted())
+        return preview ? QStringLiteral("\rLabel Preview Canceled!") : QStringLiteral("\rLabel Print Canceled!");
+    if (stop_)
+        return QStringLiteral("\rPreview Stopped at page %p!");
+    if (panel_.HasComplexObjects())
+        return preview ? QStringLiteral("Label preview ready to view!\r\rNote: This label contains complex shapes "
+                                        "or text.\rPlease be patient while the label previewer\rprepares the "
+                                        "viewing page")
+                       : QStringLiteral("Print job completed and sent to printer!\r\rNote: this label contains "
+                                        "complex shapes or text.\rPlease be patient while the printer produces "
+                                        "its\routput...");
+    return preview ? QStringLiteral("\rLabel Preview Ready!") : QStringLiteral("Label Print Completed!");
+}
+
+void TSheetPrinter::BeforePrintLabels(Report &report)
+{
+    report.SetStatusFormat(Previewing() ? QStringLiteral("Preparing Preview Page %p\r%0\r%1")
+                                        : QStringLiteral("Printing Page %p\r%0\r%1"));
+    report.StatusText() << QString() << QString();
+    report.UpdateStatus();
+}
+
+void TSheetPrinter::PrintLabels(Report &report)
+{
+    const TSheetGeometry &g = geometry_;
+    const int pages = Previewing() ? 1 : pages_;
+    int page = 0;
+    int row = 0;
+    int column = -1;
+    while (!stop_ && !report.Aborted()) {
+        ++column;
+        if (column + 1 > g.NumAcross) {
+            column = 0;
+            ++row;
+        }
+        if (row + 1 > g.NumDown) {
+            ++page;
+            if (page >= pages)
+                break;
+            row = 0;
+            column = 0;
+            report.NewPage();
+        }
+        const long long position = static_cast<long long>(row) * g.NumAcross + column;
+        // positions beyond the map are never chosen
+        if (position < 0 || position >= kPositionMapSize || positions_[int(position)] == 0)
+            continue;
+        const QPointF origin = LabelOrigin(g, row, column);
+        report.SetBrush(clBlack, bsClear);
+        report.SetPen(clBlack, psSolid, 0, pmCopy);
+        report.SetFontName(QStringLiteral("Arial"), 8);
+        panel_.PrintObjects(report, origin.x(), origin.y());
+        panel_.NextLabelAll();
+        ++printed_;
+        report.SetStatusFormat(QStringLiteral("Printed label %1 on page %2").arg(position + 1).arg(page + 1));
+        report.UpdateStatus();
+        if (AfterLabel)
+            AfterLabel();
+    }
+}
+
+void TSheetPrinter::Stop(Report &report)
+{
+    stop_ = true;
+    report.Abort();
+    report.SetStatusFormat(QStringLiteral("\rCancelling...!"));
+    report.UpdateStatus();
+    QCoreApplication::processEvents();
+}
+
+bool TSheetPrinter::Cancel(Report &report)
+{
+    if (!Messages::Get().Confirm(QStringLiteral("Information"), QStringLiteral("Cancel Label Printing?")))
+        return false;
+    report.Abort();
+    return true;
+}
+
+} // namespace qm
