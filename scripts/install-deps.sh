@@ -8,6 +8,7 @@ packages=(
   libgl-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-urw-base35 fontconfig
+  poppler-utils
 )
 
 missing=()
