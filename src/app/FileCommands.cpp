@@ -1,0 +1,229 @@
+// dump and convert: a label file read into a hidden panel, then written as JSON or as a label file.
+#include "app/FileCommands.h"
+
+#include "app/CommandLine.h"
+#include "files/LabelFile.h"
+#include "files/ObjectStream.h"
+#include "files/Stream.h"
+#include "platform/Color.h"
+#include "platform/Fonts.h"
+#include "platform/Rounding.h"
+#include "surface/Kqmpanel32.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace qm {
+namespace {
+
+QString JsonString(const QString &s)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case '"': out += QStringLiteral("\\\""); break;
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out + QLatin1Char('"');
+}
+
+QString JsonNumber(long double v)
+{
+    return QString::number(static_cast<double>(v), 'g', 17);
+}
+
+// One tagged value as JSON: identifiers as their names (colour names as numbers), sets as arrays of names.
+QString ValueJson(TReader &reader, int depth = 0)
+{
+    if (depth > 32)
+        throw EReadError(QStringLiteral("Invalid property value"));
+    switch (reader.NextValue()) {
+    case stInt8:
+    case stInt16:
+    case stInt32:
+        return QString::number(reader.ReadInteger());
+    case stFloat80:
+        return JsonNumber(reader.ReadFloat());
+    case stShortString:
+    case stLongString:
+        return JsonString(reader.ReadString());
+    case stFalse:
+    case stTrue:
+        return reader.ReadBoolean() ? QStringLiteral("true") : QStringLiteral("false");
+    case stNil:
+        reader.ReadValue();
+        return QStringLiteral("null");
+    case stIdent: {
+        const QString ident = reader.ReadIdent();
+        if (const auto color = IdentToColor(ident))
+            return QString::number(*color);
+        return JsonString(ident);
+    }
+    case stSet: {
+        QStringList names;
+        for (const QString &name : reader.ReadSet())
+            names << JsonString(name);
+        return QLatin1Char('[') + names.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    case stBinary: {
+        const QByteArray bytes = reader.ReadBinary();
+        return QStringLiteral("{\"binary\": %1, \"base64\": %2}")
+            .arg(bytes.size())
+            .arg(JsonString(QString::fromLatin1(bytes.toBase64())));
+    }
+    case stList: {
+        reader.ReadValue();
+        QStringList items;
+        while (!reader.EndOfList())
+            items << ValueJson(reader, depth + 1);
+        reader.ReadListEnd();
+        return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    default:
+        reader.SkipValue();
+        return QStringLiteral("null");
+    }
+}
+
+// An object's record, as the stream writes it, as a JSON object in stream order.
+QString ObjectJson(const QObject *object)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    {
+        TWriter writer(&buffer);
+        WriteObjectRecord(writer, object);
+    }
+    buffer.seek(0);
+    TReader reader(&buffer);
+    const QString className = reader.ReadStr();
+    const QString name = reader.ReadStr();
+    QStringList props;
+    while (!reader.EndOfList()) {
+        const QString prop = reader.ReadStr();
+        props << QStringLiteral("        %1: %2").arg(JsonString(prop), ValueJson(reader));
+    }
+    return QStringLiteral("    {\n      \"class\": %1,\n      \"name\": %2,\n      \"properties\": {\n%3\n      }\n    }")
+        .arg(JsonString(className), JsonString(name), props.join(QStringLiteral(",\n")));
+}
+
+QString LayoutJson(const TLabelLayout &l)
+{
+    const QStringList fields = {
+        QStringLiteral("\"LayoutName\": %1").arg(JsonString(l.LayoutName)),
+        QStringLiteral("\"LabelHeight\": %1").arg(JsonNumber(l.LabelHeight)),
+        QStringLiteral("\"LabelWidth\": %1").arg(JsonNumber(l.LabelWidth)),
+        QStringLiteral("\"NumAcross\": %1").arg(l.NumAcross),
+        QStringLiteral("\"NumDown\": %1").arg(l.NumDown),
+        QStringLiteral("\"TopMargin\": %1").arg(JsonNumber(l.TopMargin)),
+        QStringLiteral("\"LeftMargin\": %1").arg(JsonNumber(l.LeftMargin)),
+        QStringLiteral("\"HorzPitch\": %1").arg(JsonNumber(l.HorzPitch)),
+        QStringLiteral("\"VertPitch\": %1").arg(JsonNumber(l.VertPitch)),
+        QStringLiteral("\"PageWidth\": %1").arg(JsonNumber(l.PageWidth)),
+        QStringLiteral("\"PageHeight\": %1").arg(JsonNumber(l.PageHeight)),
+        QStringLiteral("\"RightHalfOffset\": %1").arg(JsonNumber(l.RightHalfOffset)),
+        QStringLiteral("\"LowerHalfOffset\": %1").arg(JsonNumber(l.LowerHalfOffset)),
+        QStringLiteral("\"PrinterType\": %1").arg(JsonString(l.PrinterType)),
+        QStringLiteral("\"PaperSize\": %1").arg(JsonString(l.PaperSize)),
+        QStringLiteral("\"LabelShape\": %1").arg(JsonString(l.LabelShape)),
+        QStringLiteral("\"Category\": %1").arg(JsonString(l.Category)),
+        QStringLiteral("\"ArtName\": %1").arg(JsonString(l.ArtName)),
+    };
+    return QStringLiteral("  \"layout\": {\n    ") + fields.join(QStringLiteral(",\n    ")) + QStringLiteral("\n  }");
+}
+
+// A label file loaded into a hidden panel at zoom 1.0; the file must exist.
+struct LoadedDesign {
+    QWidget form;
+    TKQuillmarkPanel32 *panel = nullptr;
+    TLabelLayout layout = DefaultLayout();
+
+    explicit LoadedDesign(const QString &fileName)
+    {
+        panel = new TKQuillmarkPanel32(&form, &form);
+        if (!QFileInfo::exists(fileName))
+            throw EFilerError(QStringLiteral("Cannot open file %1").arg(fileName));
+        TKLabelObjectFiler().LoadLabelFile(&form, *panel, fileName, layout);
+    }
+};
+
+// The panel at the label's size and outline shape, at zoom 1.0.
+void SizePanelToLayout(TKBasePanel &panel, const TLabelLayout &layout)
+{
+    if (layout.LabelShape == QLatin1String("RR"))
+        panel.SetShape(lsRoundRect);
+    else if (layout.LabelShape == QLatin1String("SR"))
+        panel.SetShape(lsRectangle);
+    else if (layout.LabelShape == QLatin1String("EL"))
+        panel.SetShape(lsEllipse);
+    const int ppi = ScreenPPI();
+    panel.resize(static_cast<int>(Round(ppi * layout.LabelWidth)), static_cast<int>(Round(ppi * layout.LabelHeight)));
+}
+
+void Fail(const QString &message)
+{
+    std::fprintf(stderr, "quillmark: %s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int RunDump(int argc, char **argv, const QStringList &args)
+{
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: quillmark dump FILE.QM\n");
+        return 2;
+    }
+    PrepareHeadless();
+    QApplication app(argc, argv);
+    try {
+        LoadedDesign design(args[0]);
+        QStringList objects;
+        for (const auto *object : design.panel->Objects())
+            objects << ObjectJson(object);
+        QTextStream out(stdout);
+        out << "{\n" << LayoutJson(design.layout) << ",\n  \"objects\": [\n" << objects.join(QStringLiteral(",\n"))
+            << (objects.isEmpty() ? "" : "\n") << "  ]\n}\n";
+        return 0;
+    } catch (const std::exception &e) {
+        Fail(QString::fromUtf8(e.what()));
+        return 1;
+    }
+}
+
+int RunConvert(int argc, char **argv, const QStringList &args)
+{
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: quillmark convert IN.QM OUT.QM\n");
+        return 2;
+    }
+    PrepareHeadless();
+    QApplication app(argc, argv);
+    try {
+        LoadedDesign design(args[0]);
+        // saved as the main window would: its layout, the panel at the label's size, outside objects dropped
+        const TLabelLayout layout = MainWindowLayout(design.layout);
+        SizePanelToLayout(*design.panel, layout);
+        design.panel->RemoveObjectsOutside();
+        TKLabelObjectFiler().SaveLabelFile(*design.panel, args[1], layout);
+        return 0;
+    } catch (const std::exception &e) {
+        Fail(QString::fromUtf8(e.what()));
+        return 1;
+    }
+}
+
+} // namespace qm
