@@ -1210,6 +1210,13 @@ bool TQMMainScreen::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != this || !isEnabled())
         return false;
+    // a key event a control left unused travels on to its parents: act on its first receiver only
+    const bool passedOn = event == lastKeyEvent_ && lastKeyReceiver_ && widget != lastKeyReceiver_
+                          && widget->isAncestorOf(lastKeyReceiver_);
+    lastKeyEvent_ = event;
+    lastKeyReceiver_ = widget;
+    if (passedOn)
+        return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (type == QEvent::KeyRelease) {
         if (key->modifiers().testFlag(Qt::KeypadModifier) && !key->isAutoRepeat()) {

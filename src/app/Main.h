@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -199,6 +200,8 @@ private:
     bool printersPresent_ = false;
     bool activated_ = false;
     bool saveAsked_ = false;
+    const QEvent *lastKeyEvent_ = nullptr;
+    QPointer<QWidget> lastKeyReceiver_;
     QString lastShape_;
     int ppi_ = 96;
     Settings settings_;
