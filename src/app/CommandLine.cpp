@@ -3,6 +3,7 @@
 
 #include "app/FileCommands.h"
 #include "app/Main.h"
+#include "app/PrintCommand.h"
 #include "app/SingleInstance.h"
 #include "app/StartUp.h"
 #include "platform/Home.h"
@@ -47,6 +48,7 @@ const std::map<QString, Subcommand> &Subcommands()
     static const std::map<QString, Subcommand> commands = {
         {QStringLiteral("dump"), RunDump},
         {QStringLiteral("convert"), RunConvert},
+        {QStringLiteral("print"), RunPrintCommand},
     };
     return commands;
 }

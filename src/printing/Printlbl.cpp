@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <exception>
 
 namespace qm {
@@ -87,6 +88,59 @@ QPointF LabelOrigin(const TSheetGeometry &g, int row, int column)
 QByteArray AllPositions()
 {
     return QByteArray(kPositionMapSize, char(1));
+}
+
+QByteArray ParsePositionList(const QString &list, int positionsPerSheet, QString *error)
+{
+    const int last = std::min(positionsPerSheet, kPositionMapSize);
+    QByteArray map(kPositionMapSize, char(0));
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return QByteArray();
+    };
+    auto number = [&](const QString &text, int *value) {
+        bool ok = false;
+        *value = text.trimmed().toInt(&ok);
+        return ok && *value >= 1 && *value <= last;
+    };
+    int chosen = 0;
+    for (const QString &part : list.split(QLatin1Char(','))) {
+        const QString item = part.trimmed();
+        if (item.isEmpty())
+            continue;
+        const int dash = item.indexOf(QLatin1Char('-'));
+        int from = 0, to = 0;
+        if (dash < 0) {
+            if (!number(item, &from))
+                return fail(QStringLiteral("position %1 is not between 1 and %2").arg(item).arg(last));
+            to = from;
+        } else if (!number(item.left(dash), &from) || !number(item.mid(dash + 1), &to) || to < from) {
+            return fail(QStringLiteral("positions %1 are not a range between 1 and %2").arg(item).arg(last));
+        }
+        for (int p = from; p <= to; ++p)
+            map[p - 1] = 1;
+        chosen += to - from + 1;
+    }
+    if (chosen == 0)
+        return fail(QStringLiteral("Need at least one label selected"));
+    return map;
+}
+
+int PaperCodeFor(const QString &paperSize)
+{
+    if (paperSize == QLatin1String("LTR") || paperSize == QLatin1String("LTRL"))
+        return 1;
+    if (paperSize == QLatin1String("A4") || paperSize == QLatin1String("A4L"))
+        return 9;
+    if (paperSize == QLatin1String("A5"))
+        return 11;
+    return 0;
+}
+
+bool IsLandscapePaper(const QString &paperSize)
+{
+    return paperSize == QLatin1String("LTRL") || paperSize == QLatin1String("A4L");
 }
 
 TSheetPrinter::TSheetPrinter(TKBasePanel &panel, const TSheetGeometry &geometry, const QByteArray &positions,

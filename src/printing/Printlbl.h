@@ -57,6 +57,15 @@ TSheetGeometry SheetGeometry(const TLabelLayout &layout, const TFineTune &tune);
 QPointF LabelOrigin(const TSheetGeometry &g, int row, int column);
 // A position map with every flag set.
 QByteArray AllPositions();
+// The position map for a list of position numbers counted from 1 ("1,4,7-9") on a sheet of the given number of
+// positions. On a bad list (not numbers, a number outside the sheet, a reversed range, no number) returns an
+// empty array and sets *error.
+QByteArray ParsePositionList(const QString &list, int positionsPerSheet, QString *error);
+// The paper code of a layout's paper size: "LTR" and "LTRL" letter (1), "A4" and "A4L" A4 (9), "A5" A5 (11);
+// 0 for any other (the printer's paper stays as it is).
+int PaperCodeFor(const QString &paperSize);
+// "LTRL" and "A4L" print across the long side.
+bool IsLandscapePaper(const QString &paperSize);
 
 enum class TPrintMode { Printing, Preview };
 

@@ -182,3 +182,22 @@ TEST(PrinterReport, AnUnwritablePdfFailsToBegin)
     EXPECT_FALSE(report.BeginDoc());
     EXPECT_FALSE(report.ErrorText().isEmpty());
 }
+
+TEST_F(PrintTest, ATextLabelPrintsItsFinalBoxEvenWhenItsLayoutWasStale)
+{
+    auto *label = new TKPLabel(form.get());
+    panel->AddObject(label);
+    label->SetBounds(10, 8, 150, 60); // taller than its text: the layout shrinks it
+    label->SetCaption("Ship to");
+    ASSERT_TRUE(label->LayoutStale());
+    RecordedReport report;
+    report.BeginDoc();
+    panel->PrintObjects(report, 1, 2);
+    const QVector<ReportCall> calls = report.Calls(0, "StretchDrawMetafile");
+    ASSERT_EQ(calls.size(), 1);
+    ASSERT_LT(label->Height(), 60);
+    EXPECT_EQ(calls[0].Picture->Height(), label->Height());
+    EXPECT_EQ(calls[0].Picture->Width(), label->Width());
+    EXPECT_DOUBLE_EQ(calls[0].Args[3], 2 + (8 + label->Height()) / 96.0);
+    EXPECT_EQ(calls[0].Picture->calls("TextRect").size(), 1);
+}

@@ -1,0 +1,78 @@
+// A whole print job without a window: a label file loaded into a hidden panel and printed into a PDF file.
+#include "printing/PrintJob.h"
+
+#include "files/LabelFile.h"
+#include "platform/Fonts.h"
+#include "platform/Rounding.h"
+#include "printing/PainterReport.h"
+#include "printing/Printlbl.h"
+#include "surface/Kqmpanel32.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+#include <exception>
+
+namespace qm {
+
+bool PrintLabelFileToPdf(const TPrintJob &job, QString *error, bool *badPositions, int *labels)
+{
+    auto fail = [&](const QString &why, bool positions = false) {
+        if (error)
+            *error = why;
+        if (badPositions)
+            *badPositions = positions;
+        return false;
+    };
+    if (!QFileInfo(job.Input).isFile())
+        return fail(QStringLiteral("Cannot open file %1").arg(job.Input));
+    QWidget form;
+    auto *panel = new TKQuillmarkPanel32(&form, &form);
+    panel->SetZoom(1.0f);
+    TLabelLayout layout = DefaultLayout();
+    try {
+        TKLabelObjectFiler filer;
+        filer.LoadLabelFile(&form, *panel, job.Input, layout);
+    } catch (const std::exception &e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    layout = MainWindowLayout(layout);
+    if (layout.NumAcross < 1 || layout.NumDown < 1)
+        return fail(QStringLiteral("The label file's layout has no label positions"));
+    panel->resize(static_cast<int>(Round(layout.LabelWidth * ScreenPPI())),
+                  static_cast<int>(Round(layout.LabelHeight * ScreenPPI())));
+
+    QByteArray positions = AllPositions();
+    if (!job.Positions.trimmed().isEmpty()) {
+        QString why;
+        positions = ParsePositionList(job.Positions, layout.NumAcross * layout.NumDown, &why);
+        if (positions.isEmpty())
+            return fail(why, true);
+    }
+
+    PrinterReport report(job.Output);
+    const bool landscape = IsLandscapePaper(layout.PaperSize);
+    const int code = PaperCodeFor(layout.PaperSize);
+    if (code != 0)
+        report.SetPaperCode(code);
+    else
+        report.SetPageSizeInches(landscape ? layout.PageHeight : layout.PageWidth,
+                                 landscape ? layout.PageWidth : layout.PageHeight);
+    report.SetOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+
+    panel->SetPrinting(true);
+    panel->ResetLabelCountAll();
+    TSheetPrinter printer(*panel, SheetGeometry(layout, LoadFineTune()), positions, job.Pages, TPrintMode::Printing);
+    printer.AfterLabel = nullptr; // no window to answer to
+    const bool done = printer.Run(report);
+    panel->SetPrinting(false);
+    if (labels)
+        *labels = printer.LabelsPrinted();
+    if (!done)
+        return fail(!report.ErrorText().isEmpty()   ? report.ErrorText()
+                    : !printer.ErrorText().isEmpty() ? printer.ErrorText()
+                                                     : QStringLiteral("Label Print Canceled!"));
+    return true;
+}
+
+} // namespace qm
