@@ -10,6 +10,7 @@
 #include "platform/Rounding.h"
 #include "platform/WindowPlacement.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -1241,6 +1242,21 @@ bool TQMMainScreen::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_End:
         bar->triggerAction(QAbstractSlider::SliderToMaximum);
         return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // the save button is the window's default button, for every control but the panel and the buttons
+        if (watched != panel_ && !qobject_cast<QAbstractButton *>(widget) && !saveButton_->isHidden()) {
+            SaveButtonClick();
+            return true;
+        }
+        break;
+    case Qt::Key_Escape:
+        // and the cancel button its cancel button
+        if (watched != panel_ && !cancelButton_->isHidden()) {
+            CancelButtonClick();
+            return true;
+        }
+        break;
     default:
         break;
     }

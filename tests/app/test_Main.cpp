@@ -2,6 +2,7 @@
 #include "app/Main.h"
 
 #include "app/Settings.h"
+#include "platform/WindowPlacement.h"
 #include "objects/Klshapes.h"
 #include "platform/Editors.h"
 #include "platform/Fonts.h"
@@ -748,6 +749,42 @@ TEST_F(MainWindowTest, KeysAreHandedToThePanelFromOtherControls)
     EXPECT_EQ(bar->value(), bar->maximum() - bar->singleStep());
     press(Qt::Key_Home);
     EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(MainWindowTest, EnterSavesAndEscapeCancelsOutsideThePanel)
+{
+    TQMMainScreen &w = Open();
+    AddShape(5, 5, 20, 20);
+    SaveAs("Keys.QM");
+    AddShape(40, 5, 20, 20);
+    QKeyEvent enterOnPanel(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&Panel(), &enterOnPanel);
+    EXPECT_TRUE(w.Modified());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w.ZoomCaption(), &enter);
+    EXPECT_FALSE(w.Modified());
+    EXPECT_EQ(BoundsInFile(Path("Keys.QM")).size(), 2);
+
+    AddShape(70, 5, 20, 20);
+    messages.answers = {true};
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w.ZoomCaption(), &escape);
+    EXPECT_EQ(messages.Texts(), QStringList{"Cancel all changes?"});
+    EXPECT_EQ(Panel().Objects().size(), 2);
+}
+
+TEST_F(MainWindowTest, FirstActivationRestoresTheStoredPlacement)
+{
+    ASSERT_TRUE(SavePlacement("TQMMainScreen_Placement", WindowPlacement{100, 50, 700, 500, false}));
+    TQMMainScreen &w = Open();
+    EXPECT_EQ(w.geometry(), QRect(100, 50, 600, 450));
+    w.setGeometry(120, 60, 600, 450);
+    w.CloseButtonClick();
+    EXPECT_EQ(LoadPlacement("TQMMainScreen_Placement"), (WindowPlacement{120, 60, 720, 510, false}));
+    window.reset();
+
+    ASSERT_TRUE(SavePlacement("TQMMainScreen_Placement", WindowPlacement{100, 50, 700, 500, true}));
+    EXPECT_TRUE(Open().isMaximized());
 }
 
 TEST_F(MainWindowTest, FirstActivationReopensTheMostRecentFile)
