@@ -411,15 +411,15 @@ QWidget *TQMMainScreen::BuildButtonBar()
     bar->setFixedHeight(51);
     bar->setFont(PixelFont(QStringLiteral("Arial"), 11));
     auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(10, 8, 10, 8);
-    row->setSpacing(6);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(4);
     auto button = [this, row](const char *name, const QString &caption, const QString &hint, const char *icon,
                               const QString &help) {
         auto *b = new QPushButton(caption);
         b->setObjectName(QLatin1String(name));
         b->setIcon(Icon(icon));
         b->setIconSize(QSize(18, 18));
-        b->setMinimumSize(92, 31);
+        b->setMinimumHeight(31);
         b->setAutoDefault(false);
         if (!hint.isEmpty())
             b->setToolTip(hint);
