@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -808,6 +809,60 @@ TEST_F(MainWindowTest, FirstActivationReopensTheMostRecentFile)
     TQMMainScreen &again = Open();
     EXPECT_EQ(again.windowTitle(), "Quillmark");
     EXPECT_TRUE(messages.boxes.isEmpty());
+}
+
+TEST_F(MainWindowTest, AStartFileOpensInsteadOfTheMostRecentOne)
+{
+    {
+        TQMMainScreen &w = Open();
+        AddShape(5, 5, 20, 20);
+        SaveAs("Given.QM");
+        AddShape(40, 5, 20, 20);
+        SaveAs("Recent.QM");
+        w.Exit1Click();
+        window.reset();
+    }
+    struct Case {
+        QString start;
+        QString title;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {Path("Given.QM"), "Quillmark - Given.QM", {}},
+        {Path("Given.txt"), "Quillmark", {"Must be a QM (Quillmark) file"}},
+        {Path("Missing.QM"), "Quillmark", {"Cannot open file " + Path("Missing.QM")}},
+    };
+    for (const Case &c : cases) {
+        messages.boxes.clear();
+        window = std::make_unique<TQMMainScreen>();
+        window->SetStartFile(c.start);
+        window->FirstActivation();
+        EXPECT_EQ(window->windowTitle(), c.title) << c.start.toStdString();
+        EXPECT_EQ(messages.Texts(), c.messages);
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, DrawingWithAToolMarksTheDesignChangedAndReturnsToThePointer)
+{
+    TQMMainScreen &w = Open();
+    w.ToolButton(psRectangle)->click();
+    auto mouse = [&](QEvent::Type type, int x, int y, Qt::MouseButtons held) {
+        const QPointF at(x, y);
+        QMouseEvent e(type, at, Panel().mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(&Panel(), &e);
+    };
+    mouse(QEvent::MouseButtonPress, 10, 10, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 40, 30, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 90, 50, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 90, 50, Qt::NoButton);
+    QApplication::processEvents();
+    ASSERT_EQ(Panel().Objects().size(), 1);
+    EXPECT_TRUE(qobject_cast<TKLabelShapes *>(Panel().Objects()[0]));
+    EXPECT_TRUE(w.Modified());
+    EXPECT_FALSE(w.SaveButton()->isHidden());
+    EXPECT_EQ(Panel().PanelState(), psPointing);
+    EXPECT_TRUE(w.ToolButton(psPointing)->isChecked());
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsTheVersion)
