@@ -53,7 +53,7 @@ static void InitMainWindowResources()
 namespace qm {
 namespace {
 
-struct ToolSpec {
+struct ToolEntry {
     TLPanelState state;
     const char *name;
     const char *hint;
@@ -62,7 +62,7 @@ struct ToolSpec {
     const char *help;
 };
 
-const ToolSpec kTools[] = {
+const ToolEntry kTools[] = {
     {psPointing, "Pointerbutton", "Selection tool", "pointer", 27,
      "Select, move and resize objects. Drag a band around objects to select them all."},
     {psLabel, "DrawLabelButton", "Text tool", "text", 27, "Draw a box on the label to add a line of text."},
@@ -326,7 +326,7 @@ QWidget *TQMMainScreen::BuildToolBar()
 
     tools_ = new QButtonGroup(this);
     tools_->setExclusive(true);
-    for (const ToolSpec &t : kTools) {
+    for (const ToolEntry &t : kTools) {
         auto *b = new QToolButton;
         b->setObjectName(QLatin1String(t.name));
         b->setCheckable(true);
