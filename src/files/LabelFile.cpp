@@ -195,10 +195,13 @@ QList<TKGraphicControl *> TKLabelObjectFiler::ReadObjectList(TReader &reader, QO
     };
     // the names in use, gathered once and kept up to date, so that long lists stay linear
     QSet<QString> used = UsedNames(owner, &panel, nullptr);
+    // names are only added while reading, so the first free number never goes down
+    int next = 0;
     objects.OnSetName = [&](QObject *, QString &name) {
-        const QString free = FreeName(used);
-        if (!free.isEmpty())
-            name = free;
+        while (next <= kMaxComponentNumber && used.contains(QStringLiteral("component%1").arg(next)))
+            ++next;
+        if (next <= kMaxComponentNumber)
+            name = QStringLiteral("Component%1").arg(next);
     };
     objects.NameInUse = [&](const QObject *, const QString &name) {
         const QString key = name.toLower();
