@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <cmath>
 #include <functional>
 
 namespace qm {
@@ -53,6 +54,15 @@ QString FreeName(const QSet<QString> &used)
             return name;
     }
     return QString();
+}
+
+// A length in inches; infinities and NaN (which no sheet has) are refused.
+double ReadLength(TReader &r)
+{
+    const auto v = static_cast<double>(r.ReadFloat());
+    if (!std::isfinite(v))
+        throw EReadError(QString::fromLatin1(streammsg::InvalidPropertyValue));
+    return v;
 }
 
 void WriteObjects(TWriter &w, const QList<TKGraphicControl *> &objects)
@@ -142,13 +152,13 @@ TLabelLayout ReadLayoutFields(TReader &r)
 {
     TLabelLayout l;
     l.LayoutName = r.ReadString();
-    l.LabelHeight = static_cast<double>(r.ReadFloat());
-    l.LabelWidth = static_cast<double>(r.ReadFloat());
+    l.LabelHeight = ReadLength(r);
+    l.LabelWidth = ReadLength(r);
     l.NumAcross = r.ReadInteger();
     l.NumDown = r.ReadInteger();
     for (double *v : {&l.TopMargin, &l.LeftMargin, &l.HorzPitch, &l.VertPitch, &l.PageWidth, &l.PageHeight,
                       &l.RightHalfOffset, &l.LowerHalfOffset})
-        *v = static_cast<double>(r.ReadFloat());
+        *v = ReadLength(r);
     l.PrinterType = r.ReadString();
     l.PaperSize = r.ReadString();
     l.LabelShape = r.ReadString();

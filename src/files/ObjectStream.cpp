@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QVariant>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -576,6 +577,8 @@ void TObjectReader::ReadPropertyValue(QObject *object, const QMetaProperty &p)
         value.convert(p.metaType());
     } else if (type == QMetaType::Double || type == QMetaType::Float) {
         const long double f = reader_.ReadFloat();
+        if (!std::isfinite(f))
+            Fail(streammsg::InvalidPropertyValue); // no object holds infinities or NaN
         if (type == QMetaType::Float)
             value = static_cast<float>(f);
         else

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 using namespace qm;
@@ -278,6 +279,22 @@ TEST_F(LabelFile, FileErrors)
     } catch (const EReadError &e) {
         EXPECT_EQ(e.Message(), "Invalid stream format");
     }
+}
+
+TEST_F(LabelFile, NonFiniteLengthsAreRefused)
+{
+    TLabelLayout l = DefaultLayout();
+    l.PageWidth = std::numeric_limits<double>::quiet_NaN();
+    filer.SaveLabelFile(*host, Path("nan.qm"), l);
+    TLabelLayout read = DefaultLayout();
+    read.LayoutName = "kept";
+    try {
+        filer.LoadLabelFile(&form, *host, Path("nan.qm"), read);
+        FAIL() << "no error";
+    } catch (const EReadError &e) {
+        EXPECT_EQ(e.Message(), "Invalid property value");
+    }
+    EXPECT_EQ(read.LayoutName, "kept");
 }
 
 TEST_F(LabelFile, SaveReplacesTheOldFileWhole)

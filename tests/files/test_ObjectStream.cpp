@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace qm;
@@ -294,6 +295,8 @@ TEST_F(ObjectStream, PropertyFailuresAreWrappedWithObjectAndPath)
          "Error reading Sample1.Options: Invalid property value"},
         {[](TWriter &w) { w.WriteStr("Color"); w.WriteIdent("clMauve"); },
          "Error reading Sample1.Color: Invalid property value"},
+        {[](TWriter &w) { w.WriteStr("Ratio"); w.WriteFloat(std::numeric_limits<long double>::infinity()); },
+         "Error reading Sample1.Ratio: Invalid property value"},
         {[](TWriter &w) { w.WriteStr("Flag"); w.WriteInteger(1); },
          "Error reading Sample1.Flag: Invalid property value"},
         {[](TWriter &w) { w.WriteStr("Items.Strings"); w.WriteInteger(1); },
