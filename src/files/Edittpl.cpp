@@ -1,0 +1,426 @@
+// The user-defined layout editor: unit conversion, paper and shape codes, validation and the dialog.
+#include "files/Edittpl.h"
+
+#include "platform/Messages.h"
+#include "platform/SettingsFile.h"
+#include "platform/WindowPlacement.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace qm {
+namespace {
+
+const char *const kPaperCodes[] = {"LTR", "LTRL", "A4", "A4L", "A5"};
+const char *const kShapeCodes[] = {"RR", "SR", "EL"};
+const QSizeF kPaperInches[] = {{8.5, 11}, {11, 8.5}, {8.27, 11.69}, {11.69, 8.27}, {5.82, 8.27}};
+
+constexpr int kInchDecimals = 3;
+constexpr int kMMDecimals = 2;
+
+// Whether the widget is the box or part of it (its line edit holds the focus).
+bool HasFocusIn(const QWidget *box)
+{
+    const QWidget *f = QApplication::focusWidget();
+    return f && (f == box || box->isAncestorOf(f));
+}
+
+} // namespace
+
+double InchesToMM(double inches)
+{
+    return inches * kMillimetresPerInch;
+}
+
+double MMToInches(double millimetres)
+{
+    return millimetres * kInchesPerMillimetre;
+}
+
+double MMToRoundedInches(double millimetres)
+{
+    return QString::number(MMToInches(millimetres), 'f', 3).toDouble();
+}
+
+int PaperIndexForCode(const QString &code)
+{
+    for (int i = 0; i < 5; ++i)
+        if (code == QLatin1String(kPaperCodes[i]))
+            return i;
+    return 0;
+}
+
+QString PaperCodeForIndex(int index)
+{
+    return QString::fromLatin1(kPaperCodes[index >= 0 && index < 5 ? index : 0]);
+}
+
+int ShapeIndexForCode(const QString &code)
+{
+    if (code == QLatin1String("RR"))
+        return 0;
+    if (code == QLatin1String("SR"))
+        return 1;
+    return 2;
+}
+
+QString ShapeCodeForIndex(int index)
+{
+    return QString::fromLatin1(kShapeCodes[index >= 0 && index < 3 ? index : 0]);
+}
+
+QSizeF PaperSizeInches(int index)
+{
+    return kPaperInches[index >= 0 && index < 5 ? index : 0];
+}
+
+QString ValidateUserLayout(const UserLayoutValues &v)
+{
+    if (v.LabelHeight < 0.3)
+        return QStringLiteral("Label Height must be at least .3 inches (or 7mm)");
+    if (!(v.LabelWidth >= 0.5))
+        return QStringLiteral("Label Width must be at least .5 inch (or 13mm)");
+    if (v.NumAcross >= 2 && v.LabelWidth > v.HorzPitch)
+        return QStringLiteral("Horizontal Pitch must be at least = Label Width");
+    if (v.NumDown >= 2 && v.LabelHeight > v.VertPitch)
+        return QStringLiteral("Vertical Pitch must be at least = Label Height");
+    if (v.PageWidth < 0.3)
+        return QStringLiteral("Page Width must be at least .3 inch");
+    if (v.PageHeight < 0.3)
+        return QStringLiteral("Page Height must be at least .3 inches");
+    return {};
+}
+
+UserLayoutValues UserValuesFromLayout(const TLabelLayout &l)
+{
+    UserLayoutValues v;
+    v.LabelHeight = static_cast<float>(l.LabelHeight);
+    v.LabelWidth = static_cast<float>(l.LabelWidth);
+    v.NumAcross = l.NumAcross;
+    v.NumDown = l.NumDown;
+    v.TopMargin = static_cast<float>(l.TopMargin);
+    v.LeftMargin = static_cast<float>(l.LeftMargin);
+    v.HorzPitch = static_cast<float>(l.HorzPitch);
+    v.VertPitch = static_cast<float>(l.VertPitch);
+    v.PageWidth = static_cast<float>(l.PageWidth);
+    v.PageHeight = static_cast<float>(l.PageHeight);
+    v.PaperSize = l.PaperSize;
+    v.LabelShape = l.LabelShape;
+    return v;
+}
+
+void ApplyUserLayout(TLabelLayout &l, const UserLayoutValues &v)
+{
+    l.LayoutName = QStringLiteral("USER DEFINED");
+    l.LabelHeight = v.LabelHeight;
+    l.LabelWidth = v.LabelWidth;
+    l.NumAcross = v.NumAcross;
+    l.NumDown = v.NumDown;
+    l.TopMargin = v.TopMargin;
+    l.LeftMargin = v.LeftMargin;
+    l.HorzPitch = v.HorzPitch;
+    l.VertPitch = v.VertPitch;
+    l.PageWidth = v.PageWidth;
+    l.PageHeight = v.PageHeight;
+    l.RightHalfOffset = 0;
+    l.LowerHalfOffset = 0;
+    l.PrinterType.clear();
+    l.PaperSize = v.PaperSize;
+    l.LabelShape = v.LabelShape;
+    l.Category.clear();
+    l.ArtName.clear();
+}
+
+// --- TNumberBox ---
+
+TNumberBox::TNumberBox(QWidget *parent) : QDoubleSpinBox(parent)
+{
+    setDecimals(kInchDecimals);
+    setRange(0, kMaxUserLength);
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    setAccelerated(false);
+}
+
+QString TNumberBox::textFromValue(double value) const
+{
+    QString text = locale().toString(value, 'f', decimals());
+    text.remove(locale().groupSeparator());
+    const QString point = locale().decimalPoint();
+    if (text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(point))
+            text.chop(point.size());
+    }
+    return text;
+}
+
+// --- TUserEditLabelLayout ---
+
+TUserEditLabelLayout::TUserEditLabelLayout(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("UserEditLabelLayout"));
+    setWindowTitle(QStringLiteral("User Defined Label Layout"));
+
+    auto *outer = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    outer->addLayout(grid);
+    labelHeight_ = AddNumber(grid, 0, 0, QStringLiteral("Label Height"), QStringLiteral("LabelHeightEdit"));
+    labelWidth_ = AddNumber(grid, 0, 2, QStringLiteral("Label Width"), QStringLiteral("LabelWidthEdit"));
+
+    numAcross_ = new QSpinBox(this);
+    numAcross_->setObjectName(QStringLiteral("NumAcrossSpin"));
+    numAcross_->setRange(1, 10);
+    numDown_ = new QSpinBox(this);
+    numDown_->setObjectName(QStringLiteral("NumDownSpin"));
+    numDown_->setRange(1, 30);
+    grid->addWidget(new QLabel(QStringLiteral("# across"), this), 1, 0);
+    grid->addWidget(numAcross_, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("# down"), this), 1, 2);
+    grid->addWidget(numDown_, 1, 3);
+
+    topMargin_ = AddNumber(grid, 2, 0, QStringLiteral("Top Margin"), QStringLiteral("TopMarginEdit"));
+    leftMargin_ = AddNumber(grid, 2, 2, QStringLiteral("Left Margin"), QStringLiteral("LeftMarginEdit"));
+    horzPitch_ = AddNumber(grid, 3, 0, QStringLiteral("Horizontal Pitch"), QStringLiteral("HorzPitchEdit"));
+    vertPitch_ = AddNumber(grid, 3, 2, QStringLiteral("Vertical Pitch"), QStringLiteral("VertPitchEdit"));
+
+    paper_ = new QComboBox(this);
+    paper_->setObjectName(QStringLiteral("PaperSizeCombo"));
+    paper_->addItems({QStringLiteral("Letter (8.5 x 11\")"), QStringLiteral("Letter Landscape (11 x 8.5\")"),
+                      QStringLiteral("A4 (210 x 297mm)"), QStringLiteral("A4 Landscape ( 297 x 210mm)"),
+                      QStringLiteral("A5 (148 x 210mm)")});
+    grid->addWidget(new QLabel(QStringLiteral("Paper size"), this), 4, 0);
+    grid->addWidget(paper_, 4, 1, 1, 3);
+    pageWidth_ = AddNumber(grid, 5, 0, QStringLiteral("Paper Width"), QStringLiteral("PageWidthEdit"));
+    pageHeight_ = AddNumber(grid, 5, 2, QStringLiteral("Paper Height"), QStringLiteral("PageHeightEdit"));
+    pageWidth_->setReadOnly(true);
+    pageHeight_->setReadOnly(true);
+
+    shape_ = new QComboBox(this);
+    shape_->setObjectName(QStringLiteral("LabelShapeCombo"));
+    shape_->addItems({QStringLiteral("Rectangular with Rounded Edges"), QStringLiteral("Rectangular"),
+                      QStringLiteral("Round")});
+    grid->addWidget(new QLabel(QStringLiteral("Label Shape"), this), 6, 0);
+    grid->addWidget(shape_, 6, 1, 1, 3);
+
+    auto *units = new QHBoxLayout;
+    outer->addLayout(units);
+    useInches_ = new QRadioButton(QStringLiteral("Use &Inches"), this);
+    useInches_->setObjectName(QStringLiteral("UseInchesRadio"));
+    useInches_->setChecked(true);
+    useMM_ = new QRadioButton(QStringLiteral("Use &Millimeters"), this);
+    useMM_->setObjectName(QStringLiteral("UseMMRadio"));
+    units->addWidget(useInches_);
+    units->addWidget(useMM_);
+    units->addStretch(1);
+
+    auto *buttons = new QHBoxLayout;
+    outer->addLayout(buttons);
+    buttons->addStretch(1);
+    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
+    ok->setObjectName(QStringLiteral("OkButton"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    auto *help = new QPushButton(QStringLiteral("Help"), this);
+    help->setObjectName(QStringLiteral("HelpButton"));
+    // the help file is not part of the program yet; both help buttons wait for it
+    help->setEnabled(false);
+    auto *mouseHelp = new QPushButton(QStringLiteral("?"), this);
+    mouseHelp->setObjectName(QStringLiteral("MouseHelpButton"));
+    mouseHelp->setEnabled(false);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    buttons->addWidget(mouseHelp);
+
+    connect(ok, &QPushButton::clicked, this, &TUserEditLabelLayout::OkClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(labelWidth_, &QAbstractSpinBox::editingFinished, this, &TUserEditLabelLayout::LabelWidthExit);
+    connect(labelHeight_, &QAbstractSpinBox::editingFinished, this, &TUserEditLabelLayout::LabelHeightExit);
+    connect(paper_, &QComboBox::currentIndexChanged, this, &TUserEditLabelLayout::PaperChanged);
+    connect(useInches_, &QRadioButton::clicked, this, [this] {
+        if (!firstActivation_)
+            SetDisplayMM(false);
+    });
+    connect(useMM_, &QRadioButton::clicked, this, [this] {
+        if (!firstActivation_)
+            SetDisplayMM(true);
+    });
+}
+
+TUserEditLabelLayout::~TUserEditLabelLayout() = default;
+
+TNumberBox *TUserEditLabelLayout::AddNumber(QGridLayout *grid, int row, int column, const QString &caption,
+                                            const QString &name)
+{
+    auto *box = new TNumberBox(this);
+    box->setObjectName(name);
+    grid->addWidget(new QLabel(caption, this), row, column);
+    grid->addWidget(box, row, column + 1);
+    return box;
+}
+
+void TUserEditLabelLayout::SetUseMM(bool useMM)
+{
+    (useMM ? useMM_ : useInches_)->setChecked(true);
+}
+
+bool TUserEditLabelLayout::UseMM() const
+{
+    return useMM_->isChecked();
+}
+
+void TUserEditLabelLayout::FirstActivation()
+{
+    if (!firstActivation_)
+        return;
+    firstActivation_ = false;
+    loading_ = true;
+    const std::pair<TNumberBox *, float> boxes[] = {
+        {labelHeight_, values_.LabelHeight}, {labelWidth_, values_.LabelWidth}, {topMargin_, values_.TopMargin},
+        {leftMargin_, values_.LeftMargin},   {horzPitch_, values_.HorzPitch},   {vertPitch_, values_.VertPitch},
+        {pageWidth_, values_.PageWidth},     {pageHeight_, values_.PageHeight}};
+    for (const auto &[box, value] : boxes)
+        box->setValue(value);
+    numAcross_->setValue(values_.NumAcross);
+    numDown_->setValue(values_.NumDown);
+    shape_->setCurrentIndex(ShapeIndexForCode(values_.LabelShape));
+    paper_->setCurrentIndex(PaperIndexForCode(values_.PaperSize));
+    loading_ = false;
+    if (useMM_->isChecked())
+        SetDisplayMM(true);
+}
+
+void TUserEditLabelLayout::SetDisplayMM(bool mm)
+{
+    if (mm == displayMM_)
+        return;
+    displayMM_ = mm;
+    for (TNumberBox *box : {labelHeight_, labelWidth_, topMargin_, leftMargin_, horzPitch_, vertPitch_, pageWidth_,
+                            pageHeight_}) {
+        const double shown = box->value();
+        if (mm) {
+            box->setRange(0, InchesToMM(kMaxUserLength));
+            box->setDecimals(kMMDecimals);
+            box->setValue(InchesToMM(shown));
+        } else {
+            box->setDecimals(kInchDecimals);
+            box->setValue(MMToInches(shown));
+            box->setRange(0, kMaxUserLength);
+        }
+    }
+}
+
+void TUserEditLabelLayout::PaperChanged(int index)
+{
+    if (loading_ || index < 0)
+        return;
+    const QSizeF inches = PaperSizeInches(index);
+    pageWidth_->setValue(displayMM_ ? InchesToMM(inches.width()) : inches.width());
+    pageHeight_->setValue(displayMM_ ? InchesToMM(inches.height()) : inches.height());
+}
+
+void TUserEditLabelLayout::LabelWidthExit()
+{
+    if (labelWidth_->value() > horzPitch_->value())
+        horzPitch_->setValue(labelWidth_->value());
+}
+
+void TUserEditLabelLayout::LabelHeightExit()
+{
+    if (labelHeight_->value() > vertPitch_->value())
+        vertPitch_->setValue(labelHeight_->value());
+}
+
+UserLayoutValues TUserEditLabelLayout::CurrentValues() const
+{
+    const auto inches = [this](const TNumberBox *box) {
+        return static_cast<float>(displayMM_ ? MMToRoundedInches(box->value()) : box->value());
+    };
+    UserLayoutValues v;
+    v.NumDown = numDown_->value();
+    v.NumAcross = numAcross_->value();
+    v.LabelHeight = inches(labelHeight_);
+    v.LabelWidth = inches(labelWidth_);
+    v.TopMargin = inches(topMargin_);
+    v.LeftMargin = inches(leftMargin_);
+    v.HorzPitch = inches(horzPitch_);
+    v.VertPitch = inches(vertPitch_);
+    v.PageWidth = inches(pageWidth_);
+    v.PageHeight = inches(pageHeight_);
+    v.PaperSize = PaperCodeForIndex(paper_->currentIndex());
+    v.LabelShape = ShapeCodeForIndex(shape_->currentIndex());
+    return v;
+}
+
+void TUserEditLabelLayout::OkClick()
+{
+    // the box being edited is left first, so its leaving rule runs; done here too for when no focus event comes
+    if (HasFocusIn(labelWidth_))
+        LabelWidthExit();
+    if (HasFocusIn(labelHeight_))
+        LabelHeightExit();
+    for (QAbstractSpinBox *box : findChildren<QAbstractSpinBox *>())
+        box->interpretText();
+    shape_->setFocus();
+    QCoreApplication::processEvents();
+
+    const UserLayoutValues v = CurrentValues();
+    const QString failure = ValidateUserLayout(v);
+    if (!failure.isEmpty()) {
+        Messages::Get().Information(failure);
+        return;
+    }
+    result_ = v;
+    accept();
+}
+
+void TUserEditLabelLayout::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (const QWidget *p = parentWidget()) {
+        const QWidget *main = p->window();
+        const QScreen *screen = main->screen();
+        move(CentreDialog(frameGeometry(), main->frameGeometry(), main->isMaximized(),
+                          screen ? screen->availableGeometry() : QRect()));
+    }
+    FirstActivation();
+}
+
+bool GetUserDefinedLayout(QWidget *parent, TLabelLayout &current, bool &useMM)
+{
+    TUserEditLabelLayout dialog(parent);
+    dialog.SetUseMM(useMM);
+    dialog.SetValues(UserValuesFromLayout(current));
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    useMM = dialog.UseMM();
+    if (ok)
+        ApplyUserLayout(current, dialog.Result());
+    return ok;
+}
+
+bool GetUserDefinedLayout(QWidget *parent, TLabelLayout &current)
+{
+    const QString section = QStringLiteral("User");
+    const QString key = QStringLiteral("UseMM");
+    bool useMM = OpenSettingsFile().ReadBool(section, key, false);
+    const bool ok = GetUserDefinedLayout(parent, current, useMM);
+    IniFile ini = OpenSettingsFile();
+    ini.WriteBool(section, key, useMM);
+    QString error;
+    if (!WriteSettingsFile(ini, &error))
+        Messages::Get().Error(error);
+    return ok;
+}
+
+} // namespace qm
