@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <functional>
 
 namespace qm {
 namespace {
@@ -174,56 +175,50 @@ void SizePanelToLayout(TKBasePanel &panel, const TLabelLayout &layout)
     panel.resize(static_cast<int>(Round(ppi * layout.LabelWidth)), static_cast<int>(Round(ppi * layout.LabelHeight)));
 }
 
-void Fail(const QString &message)
+// Checks the argument count, then runs a step on the design read from the first file; a failure is reported
+// on stderr with exit code 1.
+int WithDesign(int argc, char **argv, const QStringList &args, int count, const char *usage,
+               const std::function<void(LoadedDesign &design)> &step)
 {
-    std::fprintf(stderr, "quillmark: %s\n", message.toLocal8Bit().constData());
+    if (args.size() != count) {
+        std::fprintf(stderr, "usage: %s\n", usage);
+        return 2;
+    }
+    PrepareHeadless();
+    QApplication app(argc, argv);
+    try {
+        LoadedDesign design(args[0]);
+        step(design);
+        return 0;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "quillmark: %s\n", e.what());
+        return 1;
+    }
 }
 
 } // namespace
 
 int RunDump(int argc, char **argv, const QStringList &args)
 {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: quillmark dump FILE.QM\n");
-        return 2;
-    }
-    PrepareHeadless();
-    QApplication app(argc, argv);
-    try {
-        LoadedDesign design(args[0]);
+    return WithDesign(argc, argv, args, 1, "quillmark dump FILE.QM", [](LoadedDesign &design) {
         QStringList objects;
         for (const auto *object : design.panel->Objects())
             objects << ObjectJson(object);
         QTextStream out(stdout);
         out << "{\n" << LayoutJson(design.layout) << ",\n  \"objects\": [\n" << objects.join(QStringLiteral(",\n"))
             << (objects.isEmpty() ? "" : "\n") << "  ]\n}\n";
-        return 0;
-    } catch (const std::exception &e) {
-        Fail(QString::fromUtf8(e.what()));
-        return 1;
-    }
+    });
 }
 
 int RunConvert(int argc, char **argv, const QStringList &args)
 {
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: quillmark convert IN.QM OUT.QM\n");
-        return 2;
-    }
-    PrepareHeadless();
-    QApplication app(argc, argv);
-    try {
-        LoadedDesign design(args[0]);
+    return WithDesign(argc, argv, args, 2, "quillmark convert IN.QM OUT.QM", [&args](LoadedDesign &design) {
         // saved as the main window would: its layout, the panel at the label's size, outside objects dropped
         const TLabelLayout layout = MainWindowLayout(design.layout);
         SizePanelToLayout(*design.panel, layout);
         design.panel->RemoveObjectsOutside();
         TKLabelObjectFiler().SaveLabelFile(*design.panel, args[1], layout);
-        return 0;
-    } catch (const std::exception &e) {
-        Fail(QString::fromUtf8(e.what()));
-        return 1;
-    }
+    });
 }
 
 } // namespace qm
