@@ -540,6 +540,41 @@ TEST_F(SelectTemplateTest, DamagedCatalogueIsReportedAndReadAgainAtTheNextActiva
     EXPECT_EQ(d.Table().size(), 2u);
 }
 
+TEST_F(SelectTemplateTest, ReturningFromTheErrorBoxIsNoNewActivation)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QMTPL.dat"));
+    WriteFile(path, QByteArray("\x01\x06", 2));
+
+    // the error box takes the activation while it is up, as a real one does
+    class BoxMessages : public RecordingMessages {
+    public:
+        QWidget *dialog = nullptr;
+        void Error(const QString &text) override
+        {
+            RecordingMessages::Error(text);
+            QEvent deactivate(QEvent::WindowDeactivate);
+            QApplication::sendEvent(dialog, &deactivate);
+        }
+    } boxes;
+    Messages::Install(&boxes);
+    TSelectTemplate d;
+    boxes.dialog = &d;
+    d.SetCatalogueFile(path);
+    d.FirstActivation();
+    ASSERT_EQ(boxes.texts.size(), 1);
+
+    QEvent activate(QEvent::WindowActivate);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&d, &activate); // the box closed
+    EXPECT_EQ(boxes.texts.size(), 1);
+    QApplication::sendEvent(&d, &deactivate); // the user went to another window and came back
+    QApplication::sendEvent(&d, &activate);
+    EXPECT_EQ(boxes.texts.size(), 2);
+    EXPECT_TRUE(d.FirstActivationPending());
+    Messages::Install(&messages);
+}
+
 TEST_F(SelectTemplateTest, GetLayoutFromTemplateCopiesTheChosenRecord)
 {
     QTemporaryDir home;
