@@ -1,0 +1,104 @@
+// TLabelPrintPrep: the "Labels Print" dialog — choose positions, pages and printer, then print or preview the
+// design from its own hidden copy; and the main window's Print or Preview command that feeds it.
+#pragma once
+
+#include "files/LabelFile.h"
+#include "platform/Types.h"
+#include "printing/Printlbl.h"
+
+#include <QDialog>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QSpinBox;
+
+namespace qm {
+
+class Report;
+class TKBasePanel;
+class TKQuillmarkPanel32;
+class TSheetPicture;
+
+// The rectangles of the sheet picture, one per position (row by row), for pixels per inch: one inch of paper
+// is 0.2 inch of screen, conversions truncate.
+QVector<TRect> SheetPictureRects(const TLabelLayout &layout, int pixelsPerInch);
+
+class TLabelPrintPrep : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kHelpTopic = 1019;
+
+    // The layout as the main window holds it; the design comes through LoadDesign.
+    explicit TLabelPrintPrep(const TLabelLayout &layout, QWidget *parent = nullptr);
+    ~TLabelPrintPrep() override;
+
+    // Loads a label file into the hidden panel, the dialog owning the objects.
+    void LoadDesign(const QString &fileName);
+    TKQuillmarkPanel32 &Panel() { return *panel_; }
+    void SetLabelsPerPageCaption(const QString &caption);
+
+    const QByteArray &Positions() const { return positions_; }
+    const QVector<TRect> &Rects() const { return rects_; }
+    // Toggles the position under a point of the sheet picture; false when there is none.
+    bool ClickPicture(int x, int y);
+    void SelectAll();
+    void SelectNone();
+    int Pages() const;
+    void SetPages(int pages);
+    // What every activation does: the picture's rectangles and one page.
+    void Activate();
+
+    // The printer list: installed printers, then "Save as PDF".
+    QStringList PrinterChoices() const;
+    int PrinterChoice() const;
+    void SetPrinterChoice(int index);
+
+    // "&Print" and "Pre&view".
+    void PrintClick();
+    void PreviewClick();
+    // Whether the last run was aborted (cancelled, stopped or ended by an error).
+    bool LastRunAborted() const { return lastAborted_; }
+
+    // Shows a window modally; tests replace it to drive the window instead.
+    std::function<int(QDialog &)> ShowModal = [](QDialog &d) { return d.exec(); };
+    // Asks where a PDF goes; an empty answer cancels the run.
+    std::function<QString()> ChoosePdfFile;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void Run(TPrintMode mode);
+    std::unique_ptr<Report> MakePrinterReport(bool *cancelled);
+
+    TLabelLayout layout_;
+    int ppi_;
+    QByteArray positions_;
+    QVector<TRect> rects_;
+    std::unique_ptr<QWidget> holder_; // the hidden panel's parent
+    TKQuillmarkPanel32 *panel_ = nullptr;
+    TSheetPicture *picture_ = nullptr;
+    QComboBox *printers_ = nullptr;
+    QSpinBox *pages_ = nullptr;
+    QLabel *perPage_ = nullptr;
+    bool lastAborted_ = false;
+    friend class TSheetPicture;
+};
+
+// The main window's "&Print or Preview": the design goes through a scratch file "QM<N>.TMP" in the program's
+// directory into the dialog, which is shown modally; the scratch file is deleted afterwards. Errors show
+// "An error was encountered trying Print/Preview.\r (possibly Printer Driver related)". prepare (optional)
+// sees the dialog before it is shown.
+void PrintOrPreview(TKBasePanel &panel, const TLabelLayout &layout, QWidget *mainWindow,
+                    const std::function<void(TLabelPrintPrep &)> &prepare = {});
+
+// The scratch file name: "QM" + N + ".TMP" in the folder for the first N from 0 to 99999 not in use.
+QString PrintScratchFile(const QString &folder);
+
+} // namespace qm

@@ -1,0 +1,162 @@
+// Tests of print preparation: the sheet picture, choosing positions, and print and preview runs from the dialog.
+#include "printing/Prelpr.h"
+
+#include "PrintFixture.h"
+#include "objects/Kpclabel.h"
+#include "platform/Home.h"
+#include "printing/PrintStatus.h"
+#include "printing/Prevue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace qm;
+
+namespace {
+
+class PrintPrepTest : public PrintTest {
+protected:
+    void SetUp() override
+    {
+        PrintTest::SetUp();
+        ASSERT_TRUE(home.isValid());
+        SetHomeDir(home.path());
+        auto *counter = new TKCounterLabel(form.get());
+        panel->AddObject(counter);
+        counter->SetBounds(10, 10, 150, 30);
+        counter->SetTextBefore("Box ");
+    }
+    void TearDown() override
+    {
+        SetHomeDir(QString());
+        PrintTest::TearDown();
+    }
+    // Drives the status and preview windows instead of showing them.
+    void Drive(TLabelPrintPrep &dialog)
+    {
+        dialog.ShowModal = [this](QDialog &d) {
+            if (auto *status = qobject_cast<TLabelPrinter *>(&d)) {
+                status->Execute();
+                statuses << status->StatusText();
+            } else if (auto *preview = qobject_cast<TPreviewForm *>(&d)) {
+                preview->FirstActivation();
+                previews << preview->windowTitle();
+            }
+            return int(QDialog::Accepted);
+        };
+    }
+    QStringList ScratchFiles() const { return QDir(home.path()).entryList({"QM*.TMP"}); }
+
+    QTemporaryDir home;
+    QStringList statuses;
+    QStringList previews;
+};
+
+} // namespace
+
+TEST(SheetPicture, RectanglesOfTheDefaultLayout)
+{
+    const QVector<TRect> rects = SheetPictureRects(DefaultLayout(), 96);
+    ASSERT_EQ(rects.size(), 30);
+    EXPECT_EQ(rects[0], (TRect{13, 19, 63, 38}));
+    EXPECT_EQ(rects[4], (TRect{66, 38, 116, 57}));
+    TLabelLayout big = DefaultLayout();
+    big.NumAcross = 20;
+    big.NumDown = 25;
+    EXPECT_EQ(SheetPictureRects(big, 96).size(), 500);
+    big.NumDown = 26;
+    EXPECT_TRUE(SheetPictureRects(big, 96).isEmpty());
+}
+
+TEST_F(PrintPrepTest, ClickingThePictureTogglesAPosition)
+{
+    TLabelPrintPrep dialog(DefaultLayout());
+    EXPECT_EQ(dialog.Positions()[4], 1);
+    EXPECT_TRUE(dialog.ClickPicture(70, 40));
+    EXPECT_EQ(dialog.Positions()[4], 0);
+    EXPECT_FALSE(dialog.ClickPicture(5, 5));
+    dialog.SelectNone();
+    EXPECT_EQ(dialog.Positions().left(30).count(char(0)), 30);
+    dialog.SelectAll();
+    EXPECT_EQ(dialog.Positions().left(30).count(char(1)), 30);
+}
+
+TEST_F(PrintPrepTest, NoChosenPositionPrintsNothing)
+{
+    TLabelPrintPrep dialog(DefaultLayout());
+    Drive(dialog);
+    dialog.SelectNone();
+    dialog.PrintClick();
+    EXPECT_EQ(messages.Shown, QStringList{"Need at least one label selected"});
+    EXPECT_TRUE(statuses.isEmpty());
+}
+
+TEST_F(PrintPrepTest, PreviewFromTheScratchCopyOfTheDesign)
+{
+    int objects = 0;
+    QString caption;
+    PrintOrPreview(*panel, DefaultLayout(), form.get(), [&](TLabelPrintPrep &dialog) {
+        Drive(dialog);
+        objects = dialog.Panel().Objects().size();
+        caption = dialog.findChild<QLabel *>("LabelsPerPage")->text();
+        EXPECT_EQ(ScratchFiles(), QStringList{"QM0.TMP"});
+        dialog.SetPages(3);
+        dialog.PreviewClick();
+        EXPECT_EQ(dialog.Panel().Objects().size(), 1);
+        EXPECT_FALSE(dialog.Panel().Printing());
+    });
+    EXPECT_EQ(objects, 1);
+    EXPECT_EQ(caption, "(30 labels per page)");
+    EXPECT_EQ(statuses, QStringList{"\nLabel Preview Ready!"});
+    EXPECT_EQ(previews, QStringList{"Preview Page 1 of 1 ( 100% )"});
+    EXPECT_TRUE(ScratchFiles().isEmpty());
+    EXPECT_EQ(panel->Objects().size(), 1); // the design itself stays where it was
+}
+
+TEST_F(PrintPrepTest, PrintToAPdfWithCountersRestartingEachRun)
+{
+    const QString pdf = home.filePath("run.pdf");
+    PrintOrPreview(*panel, DefaultLayout(), form.get(), [&](TLabelPrintPrep &dialog) {
+        Drive(dialog);
+        dialog.SetPrinterChoice(dialog.PrinterChoices().size() - 1); // Save as PDF
+        dialog.ChoosePdfFile = [&] { return pdf; };
+        dialog.SelectNone();
+        dialog.ClickPicture(15, 20); // position 0
+        dialog.SetPages(2);
+        dialog.PrintClick();
+        dialog.PrintClick();
+    });
+    EXPECT_EQ(statuses, (QStringList{"Label Print Completed!", "Label Print Completed!"}));
+    EXPECT_TRUE(previews.isEmpty());
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is needed";
+    QProcess p;
+    p.start(pdftotext, {"-raw", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("Box 1\n"));
+    EXPECT_TRUE(text.contains("Box 2\n"));
+    EXPECT_FALSE(text.contains("Box 3"));
+}
+
+TEST_F(PrintPrepTest, AFailedSaveShowsThePrintPreviewError)
+{
+    // neither the home folder nor the fallback folder can take a file: both names are plain files
+    QFile blocker(home.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    SetHomeDir(blocker.fileName());
+    qputenv("XDG_CONFIG_HOME", blocker.fileName().toLocal8Bit());
+    bool shown = false;
+    PrintOrPreview(*panel, DefaultLayout(), form.get(), [&](TLabelPrintPrep &) { shown = true; });
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(messages.Shown,
+              QStringList{"An error was encountered trying Print/Preview.\r (possibly Printer Driver related)"});
+}
