@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -159,4 +160,26 @@ TEST_F(PrintPrepTest, AFailedSaveShowsThePrintPreviewError)
     EXPECT_FALSE(shown);
     EXPECT_EQ(messages.Shown,
               QStringList{"An error was encountered trying Print/Preview.\r (possibly Printer Driver related)"});
+}
+
+TEST_F(PrintPrepTest, AStoppedPreviewShowsNoPages)
+{
+    TLabelPrintPrep dialog(DefaultLayout());
+    dialog.ShowModal = [this](QDialog &d) {
+        if (auto *status = qobject_cast<TLabelPrinter *>(&d)) {
+            status->Printer().AfterLabel = [status] {
+                status->findChild<QPushButton *>("CancelButton")->click();
+            };
+            status->Execute();
+            statuses << status->StatusText();
+        } else {
+            previews << d.windowTitle();
+        }
+        return int(QDialog::Accepted);
+    };
+    dialog.PreviewClick();
+    EXPECT_TRUE(dialog.LastRunAborted());
+    EXPECT_EQ(statuses, QStringList{"\nLabel Preview Canceled!"});
+    EXPECT_TRUE(previews.isEmpty());
+    EXPECT_FALSE(dialog.Panel().Printing());
 }
