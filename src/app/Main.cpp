@@ -262,6 +262,7 @@ TQMMainScreen::TQMMainScreen(QWidget *parent) : QMainWindow(parent)
     scrollContents_->setAutoFillBackground(true);
     panel_ = new TKQuillmarkPanel32(scrollContents_, this);
     panel_->setObjectName(QStringLiteral("LabelPanel"));
+    panel_->SetOwnsClipboard(true);
     panel_->move(21, 20);
     panel_->SetPointing(true);
     panel_->SetDrawOutline(true);
@@ -291,6 +292,12 @@ TQMMainScreen::TQMMainScreen(QWidget *parent) : QMainWindow(parent)
     LoadDefaultTemplateValues();
     recentFiles_ = LoadRecentFiles();
     RebuildRecentMenu();
+    WireCommand(Command::NewFromTemplate, [this] { mnuNewFromTemplateClick(); });
+    WireCommand(Command::ChangeFromTemplate, [this] { mnuChangeFromTemplateClick(); });
+    WireCommand(Command::NewUserDefined, [this] { mnuNewUserDefinedLayoutClick(); });
+    WireCommand(Command::ChangeUserDefined, [this] { mnuChangeUserDefinedLayoutClick(); });
+    WireCommand(Command::PrintOrPreview, [this] { mnuPrintClick(); });
+    WireCommand(Command::PrinterFineTuning, [this] { mnuPrinterFineTuningClick(); });
     UpdateCommandStates();
 
     resize(602, 410 + menuBar()->sizeHint().height());

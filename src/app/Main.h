@@ -123,6 +123,18 @@ public:
     void LoadPreferences();
     void SavePreferences();
 
+    // layout commands: a layout from the template catalogue or described by the user, for a new label or the
+    // current one
+    bool GetLayoutFromTemplate(bool isNew);
+    bool GetUserDefinedLayout();
+    void mnuNewFromTemplateClick();
+    void mnuChangeFromTemplateClick();
+    void mnuNewUserDefinedLayoutClick();
+    void mnuChangeUserDefinedLayoutClick();
+    // printing: print preparation with its preview, and the fine-tuning dialog
+    void mnuPrintClick();
+    void mnuPrinterFineTuningClick();
+
     // commands
     void Open1Click();
     void Delete1Click();

@@ -109,8 +109,9 @@ TKBasePanel::TKBasePanel(QWidget *parent, QObject *owner)
 
 TKBasePanel::~TKBasePanel()
 {
-    // the clipboard lives as long as the panel
-    QFile::remove(ClipboardFileName());
+    // the clipboard lives as long as the main window's panel
+    if (ownsClipboard_)
+        QFile::remove(ClipboardFileName());
     const QList<TKGraphicControl *> objects = objects_;
     objects_.clear();
     for (auto *object : objects)

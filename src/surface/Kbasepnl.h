@@ -107,6 +107,9 @@ public:
     void PasteObjects();
     // The clipboard scratch file "Clipbrd.tmp" in the program's directory.
     static QString ClipboardFileName();
+    // The main window's panel owns the clipboard and removes it when it goes; hidden panels (printing, the
+    // command line) leave it alone.
+    void SetOwnsClipboard(bool owns) { ownsClipboard_ = owns; }
     void AlignLeft();
     void AlignRight();
     void AlignTops();
@@ -181,6 +184,7 @@ private:
     QImage buffer_;
     Qt::KeyboardModifiers lastModifiers_;
     std::int64_t lastPasteTime_ = 0;
+    bool ownsClipboard_ = false;
 };
 
 // The program's two cursors, drawn by us: the grabbing hand over a selection, the pointing hand over objects.

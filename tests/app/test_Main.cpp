@@ -8,12 +8,15 @@
 #include "platform/Fonts.h"
 #include "platform/Home.h"
 #include "platform/Messages.h"
+#include "printing/Prelpr.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace qm;
@@ -206,12 +210,13 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndUnbuiltCommandsAreDisabled)
     EXPECT_TRUE(w.ShowHintsAction()->isChecked());
 
     // commands whose dialogs are not wired stay disabled, and so does Save without a file name
-    for (const char *caption : {"&Print or Preview", "Printer Fine &Tuning", "Printer &Setup"})
-        EXPECT_FALSE(Item(file, caption)->isEnabled()) << caption;
-    EXPECT_FALSE(Item(Item(file, "&New")->menu(), "From Template")->isEnabled());
+    for (const char *caption : {"&Print or Preview", "Printer Fine &Tuning"})
+        EXPECT_TRUE(Item(file, caption)->isEnabled()) << caption;
+    EXPECT_FALSE(Item(file, "Printer &Setup")->isEnabled());
+    EXPECT_TRUE(Item(Item(file, "&New")->menu(), "From Template")->isEnabled());
     EXPECT_FALSE(Item(help, "&Contents")->isEnabled());
     EXPECT_FALSE(Item(help, "Configuration Information")->isEnabled());
-    EXPECT_FALSE(w.findChild<QPushButton *>("PrintNow")->isEnabled());
+    EXPECT_TRUE(w.findChild<QPushButton *>("PrintNow")->isEnabled());
     EXPECT_FALSE(w.findChild<QPushButton *>("Assistbutton")->isEnabled());
     EXPECT_FALSE(w.SaveAction()->isEnabled());
     EXPECT_TRUE(Item(file, "&Open")->isEnabled());
@@ -882,3 +887,127 @@ TEST_F(MainWindowTest, AboutBoxShowsTheVersion)
 }
 
 } // namespace
+
+namespace {
+
+// Answers the next modal dialog once it has filled its list: picks the catalogue entry whose shown name starts
+// with `entry` and presses Ok (Cancel when the list never fills).
+void PickTemplateWhenShown(const QString &entry)
+{
+    auto *timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, entry] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        auto *list = dialog ? dialog->findChild<QListWidget *>("TemplateList") : nullptr;
+        if (!list || list->count() == 0) {
+            if (++*tries > 500 && dialog) {
+                dialog->findChild<QPushButton *>("CancelButton")->click();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().startsWith(entry)) {
+                list->setCurrentRow(i);
+                break;
+            }
+        dialog->findChild<QPushButton *>("OkButton")->click();
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, NewFromTemplateTakesTheSheetAndDropsTheDesign)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_TEST_DATA "/../../data/QMTPL.dat"), Path("QMTPL.dat")));
+    TQMMainScreen &w = Open();
+    AddShape(10, 10, 30, 30);
+    PickTemplateWhenShown("5160 ");
+    w.mnuNewFromTemplateClick();
+    EXPECT_TRUE(w.Layout().LayoutName.startsWith("Avery 5160 "));
+    EXPECT_FLOAT_EQ(static_cast<float>(w.Layout().LabelWidth), 2.625f);
+    EXPECT_EQ(Panel().width(), 252); // 2.625 inches at 96 pixels per inch
+    EXPECT_EQ(Panel().height(), 96);
+    EXPECT_TRUE(Panel().Objects().isEmpty());
+    EXPECT_TRUE(w.Modified());
+    EXPECT_TRUE(w.FileName().isEmpty());
+    EXPECT_TRUE(w.ChangeLayoutAction()->text().contains("(Avery 5160 "));
+}
+
+TEST_F(MainWindowTest, ChangeFromTemplateKeepsTheDesignAndPullsItInside)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_TEST_DATA "/../../data/QMTPL.dat"), Path("QMTPL.dat")));
+    TQMMainScreen &w = Open();
+    auto *shape = AddShape(240, 80, 10, 15);
+    PickTemplateWhenShown("5167 "); // return-address labels, 1.75 × 0.5 inch
+    w.mnuChangeFromTemplateClick();
+    ASSERT_TRUE(w.Layout().LayoutName.startsWith("Avery 5167 "));
+    ASSERT_EQ(Panel().Objects().size(), 1);
+    EXPECT_EQ(Panel().width(), 168);
+    EXPECT_EQ(Panel().height(), 48);
+    EXPECT_EQ(shape->Left(), 168 - 20);
+    EXPECT_EQ(shape->Top(), 48 - 10);
+    EXPECT_TRUE(w.Modified());
+}
+
+TEST_F(MainWindowTest, CancelledTemplateChangesNothing)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_TEST_DATA "/../../data/QMTPL.dat"), Path("QMTPL.dat")));
+    TQMMainScreen &w = Open();
+    const TLabelLayout before = w.Layout();
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->findChild<QPushButton *>("CancelButton")->click(); });
+    w.mnuNewFromTemplateClick();
+    EXPECT_EQ(w.Layout(), before);
+    EXPECT_FALSE(w.Modified());
+}
+
+namespace {
+// Runs `answer` on the next modal dialog once it is up.
+void AnswerModal(std::function<void(QWidget *dialog)> answer)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(dialog);
+        }
+    });
+    timer->start(10);
+}
+} // namespace
+
+TEST_F(MainWindowTest, PrintOrPreviewOpensPrintPreparationWithTheDesign)
+{
+    TQMMainScreen &w = Open();
+    AddShape(10, 10, 30, 30);
+    QString seen;
+    int objects = -1;
+    AnswerModal([&](QWidget *dialog) {
+        seen = dialog->objectName();
+        if (auto *prep = qobject_cast<TLabelPrintPrep *>(dialog))
+            objects = prep->Panel().Objects().size();
+        dialog->findChild<QPushButton *>("CancelButton")->click();
+    });
+    w.findChild<QPushButton *>("PrintNow")->click();
+    EXPECT_EQ(seen, "LabelPrintPrep");
+    EXPECT_EQ(objects, 1);
+    EXPECT_EQ(Panel().Objects().size(), 1); // printing never touches the objects being edited
+    EXPECT_TRUE(QDir(home.path()).entryList({"QM*.TMP"}).isEmpty());
+}
+
+TEST_F(MainWindowTest, FineTuningIsStoredAndKeptWhenTheWindowCloses)
+{
+    TQMMainScreen &w = Open();
+    AnswerModal([](QWidget *dialog) {
+        dialog->findChild<QToolButton *>("TopMarginSpinDown")->click(); // the down half adds 1/32
+        dialog->findChild<QPushButton *>("OkButton")->click();
+    });
+    w.mnuPrinterFineTuningClick();
+    EXPECT_EQ(LoadSettings().TopMarginNudge, 1);
+    window.reset(); // closing writes the window's settings
+    EXPECT_EQ(LoadSettings().TopMarginNudge, 1);
+}

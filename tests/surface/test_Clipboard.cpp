@@ -124,3 +124,18 @@ TEST_F(ClipboardTest, DamagedClipboardGivesAMessageAndAddsNothing)
     ASSERT_EQ(recorder.errors.size(), 1);
     EXPECT_FALSE(recorder.errors[0].isEmpty());
 }
+
+TEST_F(ClipboardTest, OnlyTheOwningPanelRemovesTheClipboard)
+{
+    auto *a = AddShape(20, 30, 40, 20);
+    panel->AddToSelection(a);
+    ASSERT_TRUE(panel->CopySelection());
+    {
+        QWidget hiddenForm;
+        TKQuillmarkPanel32 hidden(&hiddenForm, &hiddenForm); // as printing makes one
+    }
+    EXPECT_TRUE(QFile::exists(TKBasePanel::ClipboardFileName()));
+    panel->SetOwnsClipboard(true);
+    form.reset();
+    EXPECT_FALSE(QFile::exists(TKBasePanel::ClipboardFileName()));
+}

@@ -1,0 +1,128 @@
+// TQMMainScreen's layout and printing commands: New and Change Label Layout (from the template catalogue or
+// user-defined), Print or Preview, and Printer Fine Tuning.
+#include "app/Main.h"
+
+#include "files/Edittpl.h"
+#include "files/Loadtpl.h"
+#include "printing/Prelpr.h"
+#include "printing/Printft.h"
+
+#include <QToolButton>
+
+namespace qm {
+
+bool TQMMainScreen::GetLayoutFromTemplate(bool isNew)
+{
+    TLabelLayout layout = layout_;
+    if (!qm::GetLayoutFromTemplate(this, layout, isNew))
+        return false;
+    SetLayout(layout);
+    SetLabelSizeFromInches(layout_.LabelShape, static_cast<float>(layout_.LabelHeight), static_cast<float>(layout_.LabelWidth));
+    SetArtButton();
+    showArt_->setChecked(showArt_->isEnabled());
+    DoDrawArt();
+    if (!isNew)
+        SetChangesMade(true);
+    return true;
+}
+
+bool TQMMainScreen::GetUserDefinedLayout()
+{
+    TLabelLayout layout = layout_;
+    LoadPreferences();
+    const bool ok = qm::GetUserDefinedLayout(this, layout, settings_.UseMM);
+    SavePreferences();
+    if (!ok)
+        return false;
+    SetLayout(layout);
+    SetLabelSizeFromInches(layout_.LabelShape, static_cast<float>(layout_.LabelHeight), static_cast<float>(layout_.LabelWidth));
+    showArt_->setChecked(false);
+    SetArtButton();
+    DoDrawArt();
+    SetChangesMade(true);
+    return true;
+}
+
+namespace {
+// Presses the art button again when it was down before and is still available.
+void RestoreArtButton(QToolButton *art, bool wasDown)
+{
+    if (wasDown && art->isEnabled() && !art->isChecked())
+        art->click();
+}
+} // namespace
+
+void TQMMainScreen::mnuNewFromTemplateClick()
+{
+    const bool artDown = showArt_->isChecked();
+    if (!GetLayoutFromTemplate(true))
+        return;
+    // the old design is dropped without asking
+    fileName_.clear();
+    panel_->DeleteAllObjects();
+    SetArtButton();
+    RestoreArtButton(showArt_, artDown);
+    SetTemplateCaption();
+    SetChangesMade(true);
+    SetButtons();
+}
+
+void TQMMainScreen::mnuChangeFromTemplateClick()
+{
+    const bool artDown = showArt_->isChecked();
+    if (!GetLayoutFromTemplate(false))
+        return;
+    panel_->PullObjectsInside();
+    SetArtButton();
+    RestoreArtButton(showArt_, artDown);
+    SetTemplateCaption();
+    SetButtons();
+}
+
+void TQMMainScreen::mnuNewUserDefinedLayoutClick()
+{
+    const bool artDown = showArt_->isChecked();
+    if (!GetUserDefinedLayout())
+        return;
+    fileName_.clear();
+    panel_->DeleteAllObjects();
+    SetArtButton();
+    RestoreArtButton(showArt_, artDown);
+    SetTemplateCaption();
+    SetChangesMade(true);
+    SetButtons();
+}
+
+void TQMMainScreen::mnuChangeUserDefinedLayoutClick()
+{
+    const bool artDown = showArt_->isChecked();
+    if (!GetUserDefinedLayout())
+        return;
+    panel_->PullObjectsInside();
+    SetArtButton();
+    RestoreArtButton(showArt_, artDown);
+    SetTemplateCaption();
+    SetButtons();
+}
+
+void TQMMainScreen::mnuPrintClick()
+{
+    if (!printersPresent_)
+        return;
+    PrintOrPreview(*panel_, layout_, this);
+}
+
+void TQMMainScreen::mnuPrinterFineTuningClick()
+{
+    TFineTune values = LoadFineTune();
+    TPrintFineTune dialog(values, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // the dialog stored them; keep the window's copy the same so closing does not write the old ones back
+    settings_.TopMarginNudge = values.TopMarginNudge;
+    settings_.LeftMarginNudge = values.LeftMarginNudge;
+    settings_.VerticalSpacing = values.VerticalSpacing;
+    settings_.HorizontalSpacing = values.HorizontalSpacing;
+}
+
+} // namespace qm
