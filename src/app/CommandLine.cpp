@@ -48,6 +48,8 @@ const std::map<QString, Subcommand> &Subcommands()
     static const std::map<QString, Subcommand> commands = {
         {QStringLiteral("dump"), RunDump},
         {QStringLiteral("convert"), RunConvert},
+        {QStringLiteral("render"), RunRender},
+        {QStringLiteral("catalogue"), RunCatalogue},
         {QStringLiteral("print"), RunPrintCommand},
     };
     return commands;

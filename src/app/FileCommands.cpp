@@ -1,8 +1,10 @@
-// dump and convert: a label file read into a hidden panel, then written as JSON or as a label file.
+// dump, convert and render: a label file read into a hidden panel, then written as JSON, as a label file or as a
+// picture; catalogue: the template catalogue as text.
 #include "app/FileCommands.h"
 
 #include "app/CommandLine.h"
 #include "files/LabelFile.h"
+#include "files/Loadtpl.h"
 #include "files/ObjectStream.h"
 #include "files/Stream.h"
 #include "platform/Color.h"
@@ -11,6 +13,7 @@
 #include "surface/Kqmpanel32.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QTextStream>
@@ -219,6 +222,67 @@ int RunConvert(int argc, char **argv, const QStringList &args)
         design.panel->RemoveObjectsOutside();
         TKLabelObjectFiler().SaveLabelFile(*design.panel, args[1], layout);
     });
+}
+
+int RunRender(int argc, char **argv, const QStringList &args)
+{
+    // FILE.QM -o OUT.png [--zoom Z]
+    QStringList rest = args;
+    QString output;
+    float zoom = 1.0f;
+    bool ok = true;
+    for (int i = 0; i < rest.size();) {
+        if ((rest[i] == QLatin1String("-o") || rest[i] == QLatin1String("--zoom")) && i + 1 < rest.size()) {
+            if (rest[i] == QLatin1String("-o"))
+                output = rest[i + 1];
+            else
+                zoom = rest[i + 1].toFloat(&ok);
+            rest.remove(i, 2);
+        } else {
+            ++i;
+        }
+    }
+    if (!ok || zoom < 0.1f || zoom > 4.0f) {
+        std::fprintf(stderr, "quillmark: the zoom is a number from 0.1 to 4\n");
+        return 2;
+    }
+    if (output.isEmpty())
+        rest.clear(); // usage
+    return WithDesign(argc, argv, rest, 1, "quillmark render FILE.QM -o OUT.png [--zoom Z]", [&](LoadedDesign &design) {
+        SizePanelToLayout(*design.panel, design.layout);
+        design.panel->SetDrawOutline(true);
+        design.panel->SetZoom(zoom);
+        QImage image;
+        design.panel->Render(image);
+        if (!image.save(output, "PNG"))
+            throw EFilerError(QStringLiteral("Cannot create file %1").arg(output));
+    });
+}
+
+int RunCatalogue(int argc, char **argv, const QStringList &args)
+{
+    if (!args.isEmpty()) {
+        std::fprintf(stderr, "usage: quillmark catalogue\n");
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    try {
+        const QString path = CatalogueFilePath();
+        if (!QFileInfo::exists(path))
+            throw EFilerError(QStringLiteral("Cannot open file %1").arg(path));
+        QTextStream out(stdout);
+        out << "Name\tWidth\tHeight\tAcross\tDown\tPaper\tShape\tPrinter\tCategory\tArt\n";
+        for (const TLabelLayout &l : LoadTemplateCatalogue(path)) {
+            const QStringList fields = {l.LayoutName, FormatGeneral(l.LabelWidth), FormatGeneral(l.LabelHeight),
+                                        QString::number(l.NumAcross), QString::number(l.NumDown), l.PaperSize,
+                                        l.LabelShape, l.PrinterType, l.Category, l.ArtName};
+            out << fields.join(QLatin1Char('\t')) << '\n';
+        }
+        return 0;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "quillmark: %s\n", e.what());
+        return 1;
+    }
 }
 
 } // namespace qm

@@ -7,6 +7,7 @@
 #include "surface/Kqmpanel32.h"
 
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -137,4 +138,46 @@ TEST_F(FileCommandsTest, BadFilesFailWithAMessage)
         EXPECT_FALSE(run.err.isEmpty()) << args.join(' ').toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("x.QM")));
+}
+
+TEST_F(FileCommandsTest, RenderDrawsThePanelAtTheLabelSizeAndZoom)
+{
+    const QString in = SaveDesign();
+    const QString png = dir.filePath(QStringLiteral("design.png"));
+    Outcome run = Quillmark({QStringLiteral("render"), in, QStringLiteral("-o"), png});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(254, 96)); // 2.65 × 1 inch at 96 pixels per inch
+    EXPECT_EQ(image.pixel(30, 25) & 0xFFFFFF, 0xFF0000u); // inside the red rounded rectangle
+    run = Quillmark({QStringLiteral("render"), in, QStringLiteral("-o"), png, QStringLiteral("--zoom"), QStringLiteral("1.5")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(QImage(png).size(), QSize(381, 144));
+    run = Quillmark({QStringLiteral("render"), in, QStringLiteral("-o"), png, QStringLiteral("--zoom"), QStringLiteral("99")});
+    EXPECT_NE(run.exitCode, 0);
+}
+
+TEST_F(FileCommandsTest, CatalogueListsTheShippedSheets)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_TEST_DATA "/../../data/QMTPL.dat"), dir.filePath("QMTPL.dat")));
+    const Outcome run = Quillmark({QStringLiteral("--home"), dir.path(), QStringLiteral("catalogue")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    ASSERT_GT(lines.size(), 300);
+    EXPECT_TRUE(lines[0].startsWith("Name\tWidth\tHeight"));
+    bool found = false;
+    for (const QByteArray &line : lines)
+        if (line.startsWith("Avery 5160 ")) {
+            found = true;
+            EXPECT_TRUE(line.contains("\t2.625\t1\t3\t10\tLTR\t")) << line.constData();
+        }
+    EXPECT_TRUE(found);
+    // a damaged catalogue is an error, not a crash
+    QFile f(dir.filePath("QMTPL.dat"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray::fromHex("01060541766572790502"));
+    f.close();
+    const Outcome bad = Quillmark({QStringLiteral("--home"), dir.path(), QStringLiteral("catalogue")});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_FALSE(bad.err.isEmpty());
 }
