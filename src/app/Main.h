@@ -131,6 +131,8 @@ public:
     void mnuChangeFromTemplateClick();
     void mnuNewUserDefinedLayoutClick();
     void mnuChangeUserDefinedLayoutClick();
+    // After a layout command: a new label drops the design, a changed layout pulls it inside the label.
+    void ApplyNewLayout(bool forNewLabel, bool artWasDown);
     // printing: print preparation with its preview, and the fine-tuning dialog
     void mnuPrintClick();
     void mnuPrinterFineTuningClick();

@@ -52,57 +52,49 @@ void RestoreArtButton(QToolButton *art, bool wasDown)
 }
 } // namespace
 
+void TQMMainScreen::ApplyNewLayout(bool forNewLabel, bool artWasDown)
+{
+    if (forNewLabel) {
+        // the old design is dropped without asking
+        fileName_.clear();
+        panel_->DeleteAllObjects();
+    } else {
+        panel_->PullObjectsInside();
+    }
+    SetArtButton();
+    RestoreArtButton(showArt_, artWasDown);
+    SetTemplateCaption();
+    if (forNewLabel)
+        SetChangesMade(true);
+    SetButtons();
+}
+
 void TQMMainScreen::mnuNewFromTemplateClick()
 {
     const bool artDown = showArt_->isChecked();
-    if (!GetLayoutFromTemplate(true))
-        return;
-    // the old design is dropped without asking
-    fileName_.clear();
-    panel_->DeleteAllObjects();
-    SetArtButton();
-    RestoreArtButton(showArt_, artDown);
-    SetTemplateCaption();
-    SetChangesMade(true);
-    SetButtons();
+    if (GetLayoutFromTemplate(true))
+        ApplyNewLayout(true, artDown);
 }
 
 void TQMMainScreen::mnuChangeFromTemplateClick()
 {
     const bool artDown = showArt_->isChecked();
-    if (!GetLayoutFromTemplate(false))
-        return;
-    panel_->PullObjectsInside();
-    SetArtButton();
-    RestoreArtButton(showArt_, artDown);
-    SetTemplateCaption();
-    SetButtons();
+    if (GetLayoutFromTemplate(false))
+        ApplyNewLayout(false, artDown);
 }
 
 void TQMMainScreen::mnuNewUserDefinedLayoutClick()
 {
     const bool artDown = showArt_->isChecked();
-    if (!GetUserDefinedLayout())
-        return;
-    fileName_.clear();
-    panel_->DeleteAllObjects();
-    SetArtButton();
-    RestoreArtButton(showArt_, artDown);
-    SetTemplateCaption();
-    SetChangesMade(true);
-    SetButtons();
+    if (GetUserDefinedLayout())
+        ApplyNewLayout(true, artDown);
 }
 
 void TQMMainScreen::mnuChangeUserDefinedLayoutClick()
 {
     const bool artDown = showArt_->isChecked();
-    if (!GetUserDefinedLayout())
-        return;
-    panel_->PullObjectsInside();
-    SetArtButton();
-    RestoreArtButton(showArt_, artDown);
-    SetTemplateCaption();
-    SetButtons();
+    if (GetUserDefinedLayout())
+        ApplyNewLayout(false, artDown);
 }
 
 void TQMMainScreen::mnuPrintClick()

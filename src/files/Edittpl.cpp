@@ -1,6 +1,8 @@
 // The user-defined layout editor: unit conversion, paper and shape codes, validation and the dialog.
 #include "files/Edittpl.h"
 
+#include "files/DialogButtons.h"
+
 #include "platform/Messages.h"
 #include "platform/SettingsFile.h"
 #include "platform/WindowPlacement.h"
@@ -226,25 +228,9 @@ TUserEditLabelLayout::TUserEditLabelLayout(QWidget *parent) : QDialog(parent)
     auto *buttons = new QHBoxLayout;
     outer->addLayout(buttons);
     buttons->addStretch(1);
-    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    auto *help = new QPushButton(QStringLiteral("Help"), this);
-    help->setObjectName(QStringLiteral("HelpButton"));
-    // the help file is not part of the program yet; both help buttons wait for it
-    help->setEnabled(false);
-    auto *mouseHelp = new QPushButton(QStringLiteral("?"), this);
-    mouseHelp->setObjectName(QStringLiteral("MouseHelpButton"));
-    mouseHelp->setEnabled(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    buttons->addWidget(mouseHelp);
+    const DialogButtons dialogButtons = AddDialogButtons(this, buttons);
 
-    connect(ok, &QPushButton::clicked, this, &TUserEditLabelLayout::OkClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(dialogButtons.Ok, &QPushButton::clicked, this, &TUserEditLabelLayout::OkClick);
     connect(labelWidth_, &QAbstractSpinBox::editingFinished, this, &TUserEditLabelLayout::LabelWidthExit);
     connect(labelHeight_, &QAbstractSpinBox::editingFinished, this, &TUserEditLabelLayout::LabelHeightExit);
     connect(paper_, &QComboBox::currentIndexChanged, this, &TUserEditLabelLayout::PaperChanged);

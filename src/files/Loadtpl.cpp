@@ -1,6 +1,8 @@
 // The template catalogue: reading QMTPL.dat, filtering and describing its entries, and the TSelectTemplate dialog.
 #include "files/Loadtpl.h"
 
+#include "files/DialogButtons.h"
+
 #include "platform/Home.h"
 #include "platform/Messages.h"
 #include "platform/WindowPlacement.h"
@@ -306,25 +308,9 @@ TSelectTemplate::TSelectTemplate(QWidget *parent) : QDialog(parent), catalogueFi
     auto *buttons = new QHBoxLayout;
     outer->addLayout(buttons);
     buttons->addStretch(1);
-    ok_ = new QPushButton(QStringLiteral("Ok"), this);
-    ok_->setObjectName(QStringLiteral("OkButton"));
-    ok_->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    auto *help = new QPushButton(QStringLiteral("Help"), this);
-    help->setObjectName(QStringLiteral("HelpButton"));
-    // the help file is not part of the program yet; both help buttons wait for it
-    help->setEnabled(false);
-    auto *mouseHelp = new QPushButton(QStringLiteral("?"), this);
-    mouseHelp->setObjectName(QStringLiteral("MouseHelpButton"));
-    mouseHelp->setEnabled(false);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    buttons->addWidget(mouseHelp);
+    ok_ = AddDialogButtons(this, buttons).Ok;
 
     connect(ok_, &QPushButton::clicked, this, &TSelectTemplate::OkClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(search_, &QLineEdit::textChanged, this, &TSelectTemplate::SearchChanged);
     connect(list_, &QListWidget::currentRowChanged, this, &TSelectTemplate::ShowDescription);
     connect(list_, &QListWidget::itemClicked, this, &TSelectTemplate::ShowDescription);
