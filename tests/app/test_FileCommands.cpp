@@ -159,7 +159,7 @@ TEST_F(FileCommandsTest, RenderDrawsThePanelAtTheLabelSizeAndZoom)
 
 TEST_F(FileCommandsTest, CatalogueListsTheShippedSheets)
 {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_TEST_DATA "/../../data/QMTPL.dat"), dir.filePath("QMTPL.dat")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_SOURCE_DIR "/data/QMTPL.dat"), dir.filePath("QMTPL.dat")));
     const Outcome run = Quillmark({QStringLiteral("--home"), dir.path(), QStringLiteral("catalogue")});
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
     const QList<QByteArray> lines = run.out.trimmed().split('\n');

@@ -922,7 +922,7 @@ void PickTemplateWhenShown(const QString &entry)
 
 TEST_F(MainWindowTest, NewFromTemplateTakesTheSheetAndDropsTheDesign)
 {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_TEST_DATA "/../../data/QMTPL.dat"), Path("QMTPL.dat")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_SOURCE_DIR "/data/QMTPL.dat"), Path("QMTPL.dat")));
     TQMMainScreen &w = Open();
     AddShape(10, 10, 30, 30);
     PickTemplateWhenShown("5160 ");
@@ -939,7 +939,7 @@ TEST_F(MainWindowTest, NewFromTemplateTakesTheSheetAndDropsTheDesign)
 
 TEST_F(MainWindowTest, ChangeFromTemplateKeepsTheDesignAndPullsItInside)
 {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_TEST_DATA "/../../data/QMTPL.dat"), Path("QMTPL.dat")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_SOURCE_DIR "/data/QMTPL.dat"), Path("QMTPL.dat")));
     TQMMainScreen &w = Open();
     auto *shape = AddShape(240, 80, 10, 15);
     PickTemplateWhenShown("5167 "); // return-address labels, 1.75 × 0.5 inch
@@ -955,7 +955,7 @@ TEST_F(MainWindowTest, ChangeFromTemplateKeepsTheDesignAndPullsItInside)
 
 TEST_F(MainWindowTest, CancelledTemplateChangesNothing)
 {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_TEST_DATA "/../../data/QMTPL.dat"), Path("QMTPL.dat")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QM_SOURCE_DIR "/data/QMTPL.dat"), Path("QMTPL.dat")));
     TQMMainScreen &w = Open();
     const TLabelLayout before = w.Layout();
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->findChild<QPushButton *>("CancelButton")->click(); });

@@ -25,7 +25,7 @@ using namespace qm;
 
 namespace {
 
-const QString kShippedCatalogue = QStringLiteral(QM_TEST_DATA "/../../data/QMTPL.dat");
+const QString kShippedCatalogue = QStringLiteral(QM_SOURCE_DIR "/data/QMTPL.dat");
 
 class RecordingMessages : public Messages {
 public:
