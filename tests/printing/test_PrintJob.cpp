@@ -10,6 +10,7 @@
 #include "platform/Home.h"
 
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -31,6 +32,28 @@ QString PdfText(const QString &pdf)
     p.start(pdftotext, {"-raw", pdf, "-"});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Each word of a PDF's first page with its top-left corner in points, from pdftotext -bbox.
+QMap<QString, QPointF> PdfWordPositions(const QString &pdf)
+{
+    QMap<QString, QPointF> words;
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) {
+        ADD_FAILURE() << "pdftotext (poppler-utils) is needed";
+        return words;
+    }
+    QProcess p;
+    p.start(pdftotext, {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words.insert(m.captured(3), QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()));
+    }
+    return words;
 }
 
 class PrintJobTest : public PrintTest {
@@ -82,6 +105,28 @@ TEST_F(PrintJobTest, CountersRunOnFromPageToPage)
     EXPECT_TRUE(pages[0].contains("No.1\n") && pages[0].contains("No.30\n"));
     EXPECT_TRUE(pages[1].contains("No.31\n") && pages[1].contains("No.60\n"));
     EXPECT_FALSE(text.contains("No.61"));
+}
+
+TEST_F(PrintJobTest, CounterValuesStandAtTheLayoutsInchPositions)
+{
+    TPrintJob job{file, dir.filePath("placed.pdf"), 1, {}};
+    QString error;
+    ASSERT_TRUE(PrintLabelFileToPdf(job, &error)) << error.toStdString();
+    const QMap<QString, QPointF> at = PdfWordPositions(job.Output);
+    const TLabelLayout l = DefaultLayout();
+    for (int n = 1; n <= 30; ++n)
+        ASSERT_TRUE(at.contains(QStringLiteral("No.%1").arg(n))) << n;
+    // the counter of label (row r, column c) sits at the label's corner plus its own offset of 10 pixels
+    const QPointF first = at.value("No.1");
+    EXPECT_NEAR(first.x(), (l.LeftMargin + 10.0 / 96) * 72, 3.0);
+    EXPECT_NEAR(first.y(), (l.TopMargin + 45.0 / 96) * 72, 6.0);
+    for (int n = 1; n <= 30; ++n) {
+        const int row = (n - 1) / 3;
+        const int column = (n - 1) % 3;
+        const QPointF p = at.value(QStringLiteral("No.%1").arg(n));
+        EXPECT_NEAR(p.x() - first.x(), column * l.HorzPitch * 72, 0.5) << n;
+        EXPECT_NEAR(p.y() - first.y(), row * l.VertPitch * 72, 0.5) << n;
+    }
 }
 
 TEST_F(PrintJobTest, ChosenPositionsOnly)
