@@ -1,8 +1,10 @@
-// Every streamed property of the shape and line objects survives a save and a load.
+// Every streamed property of the label objects survives a save and a load.
 #include "files/ClassRegistry.h"
 #include "files/LabelFile.h"
 #include "objects/Klines.h"
 #include "objects/Klshapes.h"
+#include "objects/Kpclabel.h"
+#include "objects/Kplabel.h"
 
 #include "FakeLabelHost.h"
 
@@ -33,7 +35,7 @@ QStringList Snapshot(const QObject *object, const QString &prefix = QString())
 
 } // namespace
 
-TEST(ShapesRoundTrip, EveryPropertySurvivesSaveAndLoad)
+TEST(ObjectRoundTrip, ShapesAndLinesKeepEveryProperty)
 {
     RegisterClass(&TKLabelShapes::staticMetaObject);
     RegisterClass(&TKLineShape::staticMetaObject);
@@ -89,4 +91,55 @@ TEST(ShapesRoundTrip, EveryPropertySurvivesSaveAndLoad)
     TKLabelObjectFiler().LoadLabelFile(&form3, host3, name, layout);
     ASSERT_EQ(host3.Objects().size(), 3);
     EXPECT_EQ(Snapshot(host3.Objects()[2]), Snapshot(plain));
+}
+
+TEST(ObjectRoundTrip, TextAndCounterLabelsKeepEveryProperty)
+{
+    RegisterClass(&TKPLabel::staticMetaObject);
+    RegisterClass(&TKCounterLabel::staticMetaObject);
+    QTemporaryDir dir;
+    QObject form;
+    FakeLabelHost host(&form);
+
+    auto *label = new TKPLabel(&form);
+    host.AddObject(label);
+    label->setObjectName("Component0");
+    label->SetCaption(QString(300, QLatin1Char('x'))); // a long string
+    label->SetAlignment(TKBaseLabel::taCenter);
+    label->SetDepthHighlight(3);
+    label->SetDepthShadow(2);
+    label->SetDirectionHighlight(TKBaseLabel::hdUpLeft);
+    label->SetDirectionShadow(TKBaseLabel::sdDownRight);
+    label->SetcolorHighlight(clYellow);
+    label->SetcolorShadow(0x123456);
+    label->SetAngle(90);
+    label->SetTransparent(false);
+    label->SetBackColor(clAqua);
+    label->SetBorderStyle(TKBaseLabel::bsSingle);
+    label->Font()->SetName(QStringLiteral("Times New Roman"));
+    label->Font()->SetSize(14);
+    label->Font()->SetStyle(TFontStyles(fsBold) | fsUnderline);
+    label->Font()->SetColor(clRed);
+    label->SetBounds(5, 6, 40, 120);
+
+    auto *counter = new TKCounterLabel(&form);
+    host.AddObject(counter);
+    counter->setObjectName("Component1");
+    counter->SetTextBefore(QStringLiteral("No. "));
+    counter->SetTextAfter(QStringLiteral(" pcs"));
+    counter->SetStartingnumber(-7);
+    counter->SetRepeatEach(3);
+    counter->SetLeadingZeros(4);
+    counter->SetBounds(50, 10, 90, 20);
+
+    const QString name = dir.filePath("labels.QM");
+    TLabelLayout layout = DefaultLayout();
+    TKLabelObjectFiler().SaveLabelFile(host, name, layout);
+    QObject form2;
+    FakeLabelHost host2(&form2);
+    TKLabelObjectFiler().LoadLabelFile(&form2, host2, name, layout);
+    ASSERT_EQ(host2.Objects().size(), 2);
+    EXPECT_EQ(Snapshot(host2.Objects()[0]), Snapshot(label));
+    EXPECT_EQ(Snapshot(host2.Objects()[1]), Snapshot(counter));
+    EXPECT_TRUE(Snapshot(label).contains("Font.Name=Times New Roman"));
 }
