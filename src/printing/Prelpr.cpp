@@ -11,6 +11,7 @@
 #include "printing/PrintStatus.h"
 #include "printing/Prevue.h"
 #include "printing/RecordedReport.h"
+#include "printing/ReportPrinter.h"
 #include "surface/Kqmpanel32.h"
 
 #include <QComboBox>
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -89,9 +89,10 @@ QVector<TRect> SheetPictureRects(const TLabelLayout &l, int pixelsPerInch)
     return rects;
 }
 
-TLabelPrintPrep::TLabelPrintPrep(const TLabelLayout &layout, QWidget *parent)
-    : QDialog(parent), layout_(MainWindowLayout(layout)), ppi_(ScreenPPI()), positions_(AllPositions()),
-      holder_(std::make_unique<QWidget>())
+TLabelPrintPrep::TLabelPrintPrep(const TLabelLayout &layout, QWidget *parent, TReportPrinter *engine)
+    : QDialog(parent), layout_(MainWindowLayout(layout)), ppi_(ScreenPPI()),
+      ownEngine_(engine ? nullptr : std::make_unique<TReportPrinter>()), engine_(engine ? engine : ownEngine_.get()),
+      positions_(AllPositions()), holder_(std::make_unique<QWidget>())
 {
     setObjectName(QStringLiteral("LabelPrintPrep"));
     setWindowTitle(QStringLiteral("Labels Print"));
@@ -117,8 +118,9 @@ TLabelPrintPrep::TLabelPrintPrep(const TLabelLayout &layout, QWidget *parent)
     printers_ = new QComboBox(this);
     printers_->setObjectName(QStringLiteral("PrinterList"));
     printers_->addItems(PrinterChoices());
-    const int current = PrinterReport::PrinterNames().indexOf(QPrinterInfo::defaultPrinterName());
-    printers_->setCurrentIndex(current >= 0 ? current : printers_->count() - 1);
+    printers_->setCurrentIndex(engine_->PrinterIndex());
+    connect(printers_, &QComboBox::currentTextChanged, this,
+            [this](const QString &name) { engine_->SelectPrinter(name); });
     auto *printerLabel = new QLabel(QStringLiteral("P&rinter"), this);
     printerLabel->setBuddy(printers_);
 
@@ -140,8 +142,6 @@ TLabelPrintPrep::TLabelPrintPrep(const TLabelLayout &layout, QWidget *parent)
     preview->setObjectName(QStringLiteral("PreviewButton"));
     auto *setup = new QPushButton(QStringLiteral("&Setup"), this);
     setup->setObjectName(QStringLiteral("SetupButton"));
-    // the printer set-up dialog of the platform is not reached yet
-    setup->setEnabled(false);
     auto *help = new QPushButton(QStringLiteral("Help"), this);
     help->setObjectName(QStringLiteral("HelpButton"));
     // the help file is not part of the program yet; the button waits for it
@@ -149,6 +149,7 @@ TLabelPrintPrep::TLabelPrintPrep(const TLabelLayout &layout, QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &TLabelPrintPrep::reject);
     connect(print, &QPushButton::clicked, this, &TLabelPrintPrep::PrintClick);
     connect(preview, &QPushButton::clicked, this, &TLabelPrintPrep::PreviewClick);
+    connect(setup, &QPushButton::clicked, this, &TLabelPrintPrep::SetupClick);
 
     auto *side = new QVBoxLayout;
     side->addWidget(printerLabel);
@@ -248,7 +249,7 @@ void TLabelPrintPrep::SetPages(int pages)
 
 QStringList TLabelPrintPrep::PrinterChoices() const
 {
-    return PrinterReport::PrinterNames() << QStringLiteral("Save as PDF");
+    return engine_->PrinterNames();
 }
 
 int TLabelPrintPrep::PrinterChoice() const
@@ -259,6 +260,12 @@ int TLabelPrintPrep::PrinterChoice() const
 void TLabelPrintPrep::SetPrinterChoice(int index)
 {
     printers_->setCurrentIndex(index);
+}
+
+void TLabelPrintPrep::SetupClick()
+{
+    engine_->PrinterSetup(this);
+    printers_->setCurrentIndex(engine_->PrinterIndex());
 }
 
 void TLabelPrintPrep::PrintClick()
@@ -275,7 +282,7 @@ std::unique_ptr<Report> TLabelPrintPrep::MakePrinterReport(bool *cancelled)
 {
     *cancelled = false;
     std::unique_ptr<PrinterReport> report;
-    if (printers_->currentIndex() == printers_->count() - 1) {
+    if (printers_->currentText() == TReportPrinter::PdfPrinterName()) {
         const QString file = ChoosePdfFile ? ChoosePdfFile() : QString();
         if (file.isEmpty()) {
             *cancelled = true;
@@ -284,7 +291,7 @@ std::unique_ptr<Report> TLabelPrintPrep::MakePrinterReport(bool *cancelled)
         report = std::make_unique<PrinterReport>(file);
     } else {
         report = std::make_unique<PrinterReport>();
-        report->SelectPrinter(printers_->currentIndex());
+        report->SelectPrinter(PrinterReport::PrinterNames().indexOf(printers_->currentText()));
     }
     const int code = PaperCodeFor(layout_.PaperSize);
     if (code != 0)
@@ -344,7 +351,7 @@ QString PrintScratchFile(const QString &folder)
 }
 
 void PrintOrPreview(TKBasePanel &panel, const TLabelLayout &layout, QWidget *mainWindow,
-                    const std::function<void(TLabelPrintPrep &)> &prepare)
+                    const std::function<void(TLabelPrintPrep &)> &prepare, TReportPrinter *engine)
 {
     QString scratch;
     try {
@@ -379,7 +386,7 @@ void PrintOrPreview(TKBasePanel &panel, const TLabelLayout &layout, QWidget *mai
         if (zoom != 1.0f)
             panel.SetZoom(zoom);
 
-        TLabelPrintPrep dialog(layout, mainWindow);
+        TLabelPrintPrep dialog(layout, mainWindow, engine);
         dialog.LoadDesign(scratch);
         dialog.SetLabelsPerPageCaption(
             QStringLiteral("(%1 labels per page)").arg(static_cast<long long>(layout.NumAcross) * layout.NumDown));

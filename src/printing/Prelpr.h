@@ -21,6 +21,7 @@ namespace qm {
 class Report;
 class TKBasePanel;
 class TKQuillmarkPanel32;
+class TReportPrinter;
 class TSheetPicture;
 
 // The rectangles of the sheet picture, one per position (row by row), for pixels per inch: one inch of paper
@@ -33,8 +34,10 @@ class TLabelPrintPrep : public QDialog {
 public:
     static constexpr int kHelpTopic = 1019;
 
-    // The layout as the main window holds it; the design comes through LoadDesign.
-    explicit TLabelPrintPrep(const TLabelLayout &layout, QWidget *parent = nullptr);
+    // The layout as the main window holds it; the design comes through LoadDesign. The printer list and
+    // "&Setup" work on the given printer engine (the caller's), else on one of the dialog's own.
+    explicit TLabelPrintPrep(const TLabelLayout &layout, QWidget *parent = nullptr,
+                             TReportPrinter *engine = nullptr);
     ~TLabelPrintPrep() override;
 
     // Loads a label file into the hidden panel, the dialog owning the objects.
@@ -53,10 +56,13 @@ public:
     // What every activation does: the picture's rectangles and one page.
     void Activate();
 
-    // The printer list: installed printers, then "Save as PDF".
+    // The printer list: installed printers, then "Save as PDF"; choosing one selects it in the engine.
     QStringList PrinterChoices() const;
     int PrinterChoice() const;
     void SetPrinterChoice(int index);
+    TReportPrinter &PrinterEngine() { return *engine_; }
+    // "&Setup": the engine's printer set-up dialog, then the engine's printer is selected in the list.
+    void SetupClick();
 
     // "&Print" and "Pre&view".
     void PrintClick();
@@ -79,6 +85,8 @@ private:
 
     TLabelLayout layout_;
     int ppi_;
+    std::unique_ptr<TReportPrinter> ownEngine_;
+    TReportPrinter *engine_ = nullptr;
     QByteArray positions_;
     QVector<TRect> rects_;
     std::unique_ptr<QWidget> holder_; // the hidden panel's parent
@@ -94,9 +102,9 @@ private:
 // The main window's "&Print or Preview": the design goes through a scratch file "QM<N>.TMP" in the program's
 // directory into the dialog, which is shown modally; the scratch file is deleted afterwards. Errors show
 // "An error was encountered trying Print/Preview.\r (possibly Printer Driver related)". prepare (optional)
-// sees the dialog before it is shown.
+// is given the dialog instead of it being shown. engine (optional) is the main window's printer engine.
 void PrintOrPreview(TKBasePanel &panel, const TLabelLayout &layout, QWidget *mainWindow,
-                    const std::function<void(TLabelPrintPrep &)> &prepare = {});
+                    const std::function<void(TLabelPrintPrep &)> &prepare = {}, TReportPrinter *engine = nullptr);
 
 // The scratch file name: "QM" + N + ".TMP" in the folder for the first N from 0 to 99999 not in use.
 QString PrintScratchFile(const QString &folder);
