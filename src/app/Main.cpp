@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/Rounding.h"
 #include "platform/WindowPlacement.h"
+#include "printing/ReportPrinter.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -298,6 +299,7 @@ TQMMainScreen::TQMMainScreen(QWidget *parent) : QMainWindow(parent)
     WireCommand(Command::ChangeUserDefined, [this] { mnuChangeUserDefinedLayoutClick(); });
     WireCommand(Command::PrintOrPreview, [this] { mnuPrintClick(); });
     WireCommand(Command::PrinterFineTuning, [this] { mnuPrinterFineTuningClick(); });
+    WireCommand(Command::PrinterSetup, [this] { mnuPrintSetupClick(); });
     UpdateCommandStates();
 
     resize(602, 410 + menuBar()->sizeHint().height());
@@ -1178,6 +1180,8 @@ void TQMMainScreen::FirstActivation()
     FitScrollContents();
     QCoreApplication::processEvents();
     printersPresent_ = !AvailablePrinters().isEmpty();
+    if (printersPresent_)
+        printerEngine_ = std::make_unique<TReportPrinter>();
     SetChangesMade(false);
     SetButtons();
     busy_ = false;

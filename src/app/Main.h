@@ -27,6 +27,7 @@ class QToolButton;
 namespace qm {
 
 class DialogEditors;
+class TReportPrinter;
 
 // The printers the program can print to: the installed ones and the built-in "Save as PDF".
 QStringList AvailablePrinters();
@@ -101,6 +102,8 @@ public:
     bool Modified() const { return modified_; }
     bool Busy() const { return busy_; }
     bool PrintersPresent() const { return printersPresent_; }
+    // The printer engine, made at the first activation when printers are present; null before.
+    TReportPrinter *PrinterEngine() const { return printerEngine_.get(); }
     const QStringList &RecentFiles() const { return recentFiles_; }
     Settings &Preferences() { return settings_; }
     bool ShowHints() const;
@@ -136,6 +139,7 @@ public:
     // printing: print preparation with its preview, and the fine-tuning dialog
     void mnuPrintClick();
     void mnuPrinterFineTuningClick();
+    void mnuPrintSetupClick();
 
     // commands
     void Open1Click();
@@ -221,6 +225,7 @@ private:
     Settings settings_;
     QStringList recentFiles_;
     std::unique_ptr<DialogEditors> editors_;
+    std::unique_ptr<TReportPrinter> printerEngine_;
 
     TKQuillmarkPanel32 *panel_ = nullptr;
     QScrollArea *scrollBox_ = nullptr;

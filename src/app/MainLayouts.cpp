@@ -1,11 +1,15 @@
 // TQMMainScreen's layout and printing commands: New and Change Label Layout (from the template catalogue or
-// user-defined), Print or Preview, and Printer Fine Tuning.
+// user-defined), Print or Preview, Printer Fine Tuning and Printer Setup.
 #include "app/Main.h"
 
 #include "files/Edittpl.h"
 #include "files/Loadtpl.h"
+#include "platform/Messages.h"
 #include "printing/Prelpr.h"
 #include "printing/Printft.h"
+#include "printing/ReportPrinter.h"
+
+#include <QCoreApplication>
 
 #include <QToolButton>
 
@@ -101,7 +105,18 @@ void TQMMainScreen::mnuPrintClick()
 {
     if (!printersPresent_)
         return;
-    PrintOrPreview(*panel_, layout_, this);
+    PrintOrPreview(*panel_, layout_, this, {}, printerEngine_.get());
+}
+
+void TQMMainScreen::mnuPrintSetupClick()
+{
+    if (!printersPresent_ || !printerEngine_) {
+        Messages::Get().Information(
+            QStringLiteral("No printers and/or no default printer found.\rPrint related action cannot continue."));
+        return;
+    }
+    printerEngine_->PrinterSetup(this);
+    QCoreApplication::processEvents();
 }
 
 void TQMMainScreen::mnuPrinterFineTuningClick()

@@ -9,6 +9,7 @@
 #include "platform/Home.h"
 #include "platform/Messages.h"
 #include "printing/Prelpr.h"
+#include "printing/ReportPrinter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -210,9 +211,8 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndUnbuiltCommandsAreDisabled)
     EXPECT_TRUE(w.ShowHintsAction()->isChecked());
 
     // commands whose dialogs are not wired stay disabled, and so does Save without a file name
-    for (const char *caption : {"&Print or Preview", "Printer Fine &Tuning"})
+    for (const char *caption : {"&Print or Preview", "Printer Fine &Tuning", "Printer &Setup"})
         EXPECT_TRUE(Item(file, caption)->isEnabled()) << caption;
-    EXPECT_FALSE(Item(file, "Printer &Setup")->isEnabled());
     EXPECT_TRUE(Item(Item(file, "&New")->menu(), "From Template")->isEnabled());
     EXPECT_FALSE(Item(help, "&Contents")->isEnabled());
     EXPECT_FALSE(Item(help, "Configuration Information")->isEnabled());
@@ -1010,4 +1010,27 @@ TEST_F(MainWindowTest, FineTuningIsStoredAndKeptWhenTheWindowCloses)
     EXPECT_EQ(LoadSettings().TopMarginNudge, 1);
     window.reset(); // closing writes the window's settings
     EXPECT_EQ(LoadSettings().TopMarginNudge, 1);
+}
+
+TEST_F(MainWindowTest, PrinterSetupRunsTheEnginesSetupDialog)
+{
+    // before the first activation there is no printer engine: the command only says so
+    window = std::make_unique<TQMMainScreen>();
+    EXPECT_EQ(window->PrinterEngine(), nullptr);
+    window->mnuPrintSetupClick();
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"No printers and/or no default printer found.\rPrint related action cannot continue."});
+
+    TQMMainScreen &w = Open();
+    ASSERT_NE(w.PrinterEngine(), nullptr);
+    QAction *setup = Item(TopMenu(w, "&File"), "Printer &Setup");
+    ASSERT_TRUE(setup->isEnabled());
+    QString seen;
+    AnswerModal([&](QWidget *dialog) {
+        seen = dialog->objectName();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    setup->trigger();
+    EXPECT_EQ(seen, "PrinterSetupDialog");
+    EXPECT_EQ(messages.boxes.size(), 1);
 }
