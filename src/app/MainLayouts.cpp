@@ -48,6 +48,8 @@ bool TQMMainScreen::GetUserDefinedLayout()
 }
 
 namespace {
+const char *const kNoPrinters = "No printers and/or no default printer found.\rPrint related action cannot continue.";
+
 // Presses the art button again when it was down before and is still available.
 void RestoreArtButton(QToolButton *art, bool wasDown)
 {
@@ -103,16 +105,17 @@ void TQMMainScreen::mnuChangeUserDefinedLayoutClick()
 
 void TQMMainScreen::mnuPrintClick()
 {
-    if (!printersPresent_)
+    if (!printersPresent_) {
+        Messages::Get().Information(QString::fromLatin1(kNoPrinters));
         return;
+    }
     PrintOrPreview(*panel_, layout_, this, {}, printerEngine_.get());
 }
 
 void TQMMainScreen::mnuPrintSetupClick()
 {
     if (!printersPresent_ || !printerEngine_) {
-        Messages::Get().Information(
-            QStringLiteral("No printers and/or no default printer found.\rPrint related action cannot continue."));
+        Messages::Get().Information(QString::fromLatin1(kNoPrinters));
         return;
     }
     printerEngine_->PrinterSetup(this);
