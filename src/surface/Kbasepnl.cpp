@@ -319,7 +319,7 @@ void TKBasePanel::SetSnapToGrid(bool v)
 
 // ---- painting
 
-void TKBasePanel::PaintBackground(Canvas &canvas, QPainter &painter)
+void TKBasePanel::PaintBackground(Canvas &canvas)
 {
     const int w = width();
     const int h = height();
@@ -364,7 +364,6 @@ void TKBasePanel::PaintBackground(Canvas &canvas, QPainter &painter)
         canvas.PatBlt(0, 0, w, h, PATAND);
         canvas.ClearClip();
     }
-    Q_UNUSED(painter);
 }
 
 void TKBasePanel::Render(QImage &image)
@@ -374,7 +373,7 @@ void TKBasePanel::Render(QImage &image)
     QPainter painter(&image);
     {
         QPainterCanvas canvas(&painter, ScreenPPI(), ScreenPPI());
-        PaintBackground(canvas, painter);
+        PaintBackground(canvas);
     }
     for (auto *object : objects_) {
         const TRect b = object->BoundsRect();

@@ -133,7 +133,7 @@ public:
     // Paints the whole surface (background, objects, grips, band and outlines) into an image of the panel's size.
     void Render(QImage &image);
     // Paints the label background (white, pictures, outline, grid) on a canvas of the panel's size.
-    void PaintBackground(Canvas &canvas, QPainter &painter);
+    void PaintBackground(Canvas &canvas);
 
     // Mouse capture: the handle keeps the mouse from selection until the next release.
     void CaptureForHandle() { capture_ = Capture::Handle; }
