@@ -33,19 +33,51 @@ QStringList Snapshot(const QObject *object, const QString &prefix = QString())
     return lines;
 }
 
-} // namespace
+// A design on a panel stand-in, saved to a label file and read back onto another.
+class ObjectRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const QMetaObject *mo : {&TKLabelShapes::staticMetaObject, &TKLineShape::staticMetaObject,
+                                      &TKPLabel::staticMetaObject, &TKCounterLabel::staticMetaObject})
+            RegisterClass(mo);
+        ASSERT_TRUE(dir.isValid());
+    }
 
-TEST(ObjectRoundTrip, ShapesAndLinesKeepEveryProperty)
-{
-    RegisterClass(&TKLabelShapes::staticMetaObject);
-    RegisterClass(&TKLineShape::staticMetaObject);
+    template <class T>
+    T *Add()
+    {
+        auto *object = new T(&form);
+        host.AddObject(object);
+        object->setObjectName(QStringLiteral("Component%1").arg(host.Objects().size() - 1));
+        return object;
+    }
+
+    // The snapshots of the objects as they come back from a label file.
+    QList<QStringList> Reloaded()
+    {
+        const QString name = dir.filePath("design.QM");
+        TLabelLayout layout = DefaultLayout();
+        TKLabelObjectFiler().SaveLabelFile(host, name, layout);
+        QObject form2;
+        FakeLabelHost host2(&form2);
+        TKLabelObjectFiler().LoadLabelFile(&form2, host2, name, layout);
+        QList<QStringList> snapshots;
+        for (const auto *object : host2.Objects())
+            snapshots << Snapshot(object);
+        return snapshots;
+    }
+
     QTemporaryDir dir;
     QObject form;
-    FakeLabelHost host(&form);
+    FakeLabelHost host{&form};
+};
 
-    auto *shape = new TKLabelShapes(&form);
-    host.AddObject(shape);
-    shape->setObjectName("Component0");
+} // namespace
+
+TEST_F(ObjectRoundTrip, ShapesAndLinesKeepEveryProperty)
+{
+    auto *shape = Add<TKLabelShapes>();
     shape->SetBounds(-3, 7, 140, 33);
     shape->SetTag(-70000);
     shape->SetHint(QStringLiteral("a hint"));
@@ -60,50 +92,27 @@ TEST(ObjectRoundTrip, ShapesAndLinesKeepEveryProperty)
     shape->Pen()->SetWidth(0);
     shape->Brush()->SetColor(0x123456);
 
-    auto *line = new TKLineShape(&form);
-    host.AddObject(line);
-    line->setObjectName("Component1");
+    auto *line = Add<TKLineShape>();
     line->SetBounds(1, 2, 300, 1);
     line->SetLineStyle(TKLineShape::stAngleSlopingUp);
     line->Pen()->SetColor(clNone);
     line->Pen()->SetStyle(psClear);
     line->Pen()->SetWidth(200);
 
-    const QString name = dir.filePath("shapes.QM");
-    TLabelLayout layout = DefaultLayout();
-    TKLabelObjectFiler().SaveLabelFile(host, name, layout);
-
-    QObject form2;
-    FakeLabelHost host2(&form2);
-    TKLabelObjectFiler().LoadLabelFile(&form2, host2, name, layout);
-    ASSERT_EQ(host2.Objects().size(), 2);
-    EXPECT_EQ(Snapshot(host2.Objects()[0]), Snapshot(shape));
-    EXPECT_EQ(Snapshot(host2.Objects()[1]), Snapshot(line));
-    EXPECT_TRUE(Snapshot(shape).contains("Pen.Mode=pmXor") || Snapshot(shape).contains("Pen.Mode=14"));
-
     // and a fresh object with its defaults comes back with them too
-    auto *plain = new TKLabelShapes(&form);
-    host.AddObject(plain);
-    plain->setObjectName("Component2");
-    TKLabelObjectFiler().SaveLabelFile(host, name, layout);
-    QObject form3;
-    FakeLabelHost host3(&form3);
-    TKLabelObjectFiler().LoadLabelFile(&form3, host3, name, layout);
-    ASSERT_EQ(host3.Objects().size(), 3);
-    EXPECT_EQ(Snapshot(host3.Objects()[2]), Snapshot(plain));
+    auto *plain = Add<TKLabelShapes>();
+
+    const QList<QStringList> back = Reloaded();
+    ASSERT_EQ(back.size(), 3);
+    EXPECT_EQ(back[0], Snapshot(shape));
+    EXPECT_EQ(back[1], Snapshot(line));
+    EXPECT_EQ(back[2], Snapshot(plain));
+    EXPECT_TRUE(back[0].contains("Pen.Mode=pmXor") || back[0].contains("Pen.Mode=14"));
 }
 
-TEST(ObjectRoundTrip, TextAndCounterLabelsKeepEveryProperty)
+TEST_F(ObjectRoundTrip, TextAndCounterLabelsKeepEveryProperty)
 {
-    RegisterClass(&TKPLabel::staticMetaObject);
-    RegisterClass(&TKCounterLabel::staticMetaObject);
-    QTemporaryDir dir;
-    QObject form;
-    FakeLabelHost host(&form);
-
-    auto *label = new TKPLabel(&form);
-    host.AddObject(label);
-    label->setObjectName("Component0");
+    auto *label = Add<TKPLabel>();
     label->SetCaption(QString(300, QLatin1Char('x'))); // a long string
     label->SetAlignment(TKBaseLabel::taCenter);
     label->SetDepthHighlight(3);
@@ -122,9 +131,7 @@ TEST(ObjectRoundTrip, TextAndCounterLabelsKeepEveryProperty)
     label->Font()->SetColor(clRed);
     label->SetBounds(5, 6, 40, 120);
 
-    auto *counter = new TKCounterLabel(&form);
-    host.AddObject(counter);
-    counter->setObjectName("Component1");
+    auto *counter = Add<TKCounterLabel>();
     counter->SetTextBefore(QStringLiteral("No. "));
     counter->SetTextAfter(QStringLiteral(" pcs"));
     counter->SetStartingnumber(-7);
@@ -132,14 +139,9 @@ TEST(ObjectRoundTrip, TextAndCounterLabelsKeepEveryProperty)
     counter->SetLeadingZeros(4);
     counter->SetBounds(50, 10, 90, 20);
 
-    const QString name = dir.filePath("labels.QM");
-    TLabelLayout layout = DefaultLayout();
-    TKLabelObjectFiler().SaveLabelFile(host, name, layout);
-    QObject form2;
-    FakeLabelHost host2(&form2);
-    TKLabelObjectFiler().LoadLabelFile(&form2, host2, name, layout);
-    ASSERT_EQ(host2.Objects().size(), 2);
-    EXPECT_EQ(Snapshot(host2.Objects()[0]), Snapshot(label));
-    EXPECT_EQ(Snapshot(host2.Objects()[1]), Snapshot(counter));
-    EXPECT_TRUE(Snapshot(label).contains("Font.Name=Times New Roman"));
+    const QList<QStringList> back = Reloaded();
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[0], Snapshot(label));
+    EXPECT_EQ(back[1], Snapshot(counter));
+    EXPECT_TRUE(back[0].contains("Font.Name=Times New Roman"));
 }
