@@ -15,21 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include "MessageRecorder.h"
+
 using namespace qm;
 
 namespace {
-
-class RecordingMessages : public Messages {
-public:
-    QStringList texts;
-    void Information(const QString &text) override { texts << text; }
-    bool Confirm(const QString &, const QString &text) override
-    {
-        texts << text;
-        return false;
-    }
-    void Error(const QString &text) override { texts << text; }
-};
 
 // A valid two-by-two layout on letter paper.
 UserLayoutValues Valid()

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "MessageRecorder.h"
+
 #include <limits>
 
 using namespace qm;
@@ -26,18 +28,6 @@ using namespace qm;
 namespace {
 
 const QString kShippedCatalogue = QStringLiteral(QM_SOURCE_DIR "/data/QMTPL.dat");
-
-class RecordingMessages : public Messages {
-public:
-    QStringList texts;
-    void Information(const QString &text) override { texts << text; }
-    bool Confirm(const QString &, const QString &text) override
-    {
-        texts << text;
-        return false;
-    }
-    void Error(const QString &text) override { texts << text; }
-};
 
 TLabelLayout Avery5160()
 {

@@ -1,6 +1,8 @@
 // Tests of the panel's clipboard, the one-second paste guard, and cloning.
 #include "surface/PanelFixture.h"
 
+#include "MessageRecorder.h"
+
 #include "objects/Klines.h"
 #include "platform/Home.h"
 #include "platform/Messages.h"
@@ -107,12 +109,7 @@ TEST_F(ClipboardTest, CloneLandsBelowAndTakesTheSelection)
 
 TEST_F(ClipboardTest, DamagedClipboardGivesAMessageAndAddsNothing)
 {
-    struct Recorder : Messages {
-        QStringList errors;
-        void Information(const QString &) override {}
-        bool Confirm(const QString &, const QString &) override { return false; }
-        void Error(const QString &text) override { errors << text; }
-    } recorder;
+    RecordingMessages recorder;
     Messages::Install(&recorder);
     QFile f(TKBasePanel::ClipboardFileName());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -121,8 +118,8 @@ TEST_F(ClipboardTest, DamagedClipboardGivesAMessageAndAddsNothing)
     panel->PasteObjects();
     Messages::Install(nullptr);
     EXPECT_TRUE(panel->Objects().isEmpty());
-    ASSERT_EQ(recorder.errors.size(), 1);
-    EXPECT_FALSE(recorder.errors[0].isEmpty());
+    ASSERT_EQ(recorder.texts.size(), 1);
+    EXPECT_FALSE(recorder.texts[0].isEmpty());
 }
 
 TEST_F(ClipboardTest, OnlyTheOwningPanelRemovesTheClipboard)
