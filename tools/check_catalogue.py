@@ -3,8 +3,8 @@
 
 Usage: check_catalogue.py [FILE] [--show NAME-PART ...] [--selftest]
 
-Checks: the value tags and lengths, the 18 fields of every record, text limits, that the product
-filter words find every record, and that every art name has its picture in data/art and in art.qrc.
+Checks: the value tags and lengths, the 18 fields of every record, text limits, that neighbouring
+labels do not overlap (a pitch smaller than the label), that the product filter words find every record, and that every art name has its picture in data/art and in art.qrc.
 --selftest also checks the generator's encoding and sheet combination on made-up sheets.
 Exits non-zero when a check fails.
 """
@@ -125,6 +125,12 @@ def check(records):
         for f in ("LabelHeight", "LabelWidth", "PageWidth", "PageHeight"):
             if rec[f] <= 0:
                 problems.append("%s: %s not positive" % (name, f))
+        # neighbouring labels may touch, never overlap
+        for count, step, size in (("NumAcross", "HorzPitch", "LabelWidth"),
+                                  ("NumDown", "VertPitch", "LabelHeight")):
+            if rec[count] > 1 and rec[step] < rec[size]:
+                problems.append("%s: %s %s is less than %s %s: labels overlap" % (
+                    name, step, fmt_length(rec[step]), size, fmt_length(rec[size])))
         # every label must lie on the page
         right = rec["LeftMargin"] + (rec["NumAcross"] - 1) * rec["HorzPitch"] + rec["LabelWidth"] \
             + max(rec["RightHalfOffset"], 0)
@@ -251,6 +257,15 @@ def selftest():
       <Label-ellipse id="0" width="3in" height="2in">
         <Layout nx="1" ny="1" x0="1in" y0="1in" dx="0" dy="0"/>
       </Label-ellipse></Template>
+    <Template brand="Avery" part="18160" size="US-Letter" _description="Hair Over">
+      <Label-rectangle id="0" width="2in" height="1.001in" round="0">
+        <Layout nx="2" ny="3" x0="0.5in" y0="0.5in" dx="3in" dy="1in"/>
+      </Label-rectangle></Template>
+    <Template brand="Avery" part="28371" size="US-Letter" _description="Overlapping">
+      <Label-rectangle id="0" width="2in" height="1.5in" round="0">
+        <Layout nx="1" ny="3" x0="0.5in" y0="0.5in" dx="0" dy="1in"/>
+      </Label-rectangle></Template>
+    <Template brand="Avery" part="28372" equiv="18160"/>
     <Template brand="Avery" part="J8002" equiv="8001"/>
     <Template brand="Avery" part="9" equiv="6"/>
     <Template brand="Other" part="10" equiv="8001"/>
@@ -265,11 +280,20 @@ def selftest():
         decoded = decode(mk.encode_catalogue(records))
     by_name = {r["LayoutName"]: r for r in decoded}
     expect("records written", sorted(by_name), [
-        "Avery 1 Two Blocks Across", "Avery 2 Two Blocks Down", "Avery 8001 Landscape Cards",
-        "Avery J8002 Landscape Cards"])
+        "Avery 1 Two Blocks Across", "Avery 18160 Hair Over", "Avery 2 Two Blocks Down",
+        "Avery 28372 Hair Over", "Avery 8001 Landscape Cards", "Avery J8002 Landscape Cards"])
     expect("reasons", dict(left_out), {"unequal blocks": 1, "more than two layouts": 1,
                                        "more than 501 labels": 1, "label shape path": 2,
-                                       "paper size without a code": 1})
+                                       "paper size without a code": 1, "overlapping labels": 1})
+    h = by_name.get("Avery 18160 Hair Over", {})
+    expect("a hair over the pitch: cut to touch", (h.get("LabelHeight"), h.get("VertPitch")),
+           (Fraction(1), Fraction(1)))
+    expect("ink-jet numbers", [by_name.get(n, {}).get("PrinterType") for n in (
+        "Avery 18160 Hair Over", "Avery 28372 Hair Over")], ["IJ", "IJ"])
+    expect("no problems in the made-up catalogue", check(decoded), [])
+    overlapping = dict(h, VertPitch=Fraction(99, 100))
+    expect("pitch below the label height is flagged", len(check([overlapping])), 1)
+    expect("one row may be any pitch", check([dict(overlapping, NumDown=1)]), [])
     a = by_name.get("Avery 1 Two Blocks Across", {})
     expect("across: counts", (a.get("NumAcross"), a.get("NumDown")), (4, 10))
     expect("across: right half offset", a.get("RightHalfOffset"), Fraction(1, 4))

@@ -29,6 +29,7 @@ DEFAULT_OUTPUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", 
 MAX_LABELS = 501
 NAME_LEN, PRINTER_LEN, PAPER_LEN, SHAPE_LEN, CATEGORY_LEN, ART_LEN = 60, 2, 5, 2, 25, 12
 DECIMALS = 6  # lengths are kept to a millionth of an inch
+OVERLAP_LIMIT = Fraction(1, 32)  # a label longer than its pitch by more than this is not a rounding slip
 
 # Background pictures of pre-printed stock, by the product number they belong to.
 ART_PRODUCTS = (
@@ -163,8 +164,9 @@ def paper_code(width, height):
 
 
 def printer_type(part):
-    """"IJ" for ink-jet stock (Avery's 8xxx numbers, and J-prefixed European numbers), else "LJ"."""
-    if re.match(r"^8\d{3}(?!\d)", part) or re.match(r"^J\d", part):
+    """"IJ" for ink-jet stock (Avery's 8xxx, 18xxx and 28xxx numbers, and J-prefixed European numbers),
+    else "LJ"."""
+    if re.match(r"^(?:1|2)?8\d{3}(?!\d)", part) or re.match(r"^J\d", part):
         return "IJ"
     return "LJ"
 
@@ -276,6 +278,16 @@ def combine_layouts(layouts, width, height):
     raise Unusable("blocks not side by side or one above the other")
 
 
+def touching(size, step, count):
+    """A label a hair longer than its pitch (rounding in the sheet data) would overlap its neighbour: it
+    is cut to the pitch, so neighbours touch and every position stays where the sheet has it."""
+    if count > 1 and 0 < step < size:
+        if size - step > OVERLAP_LIMIT:
+            raise Unusable("overlapping labels")
+        return step
+    return size
+
+
 def cut_name(text, limit=NAME_LEN):
     """Text cut to the limit at a word boundary where one is near."""
     if len(text) <= limit:
@@ -313,6 +325,7 @@ def describe_sheet(template, papers):
     nx, ny, x0, y0, dx, dy, right, lower = combine_layouts(layouts, width, height)
     if nx * ny > MAX_LABELS:
         raise Unusable("more than %d labels" % MAX_LABELS)
+    width, height = touching(width, dx, nx), touching(height, dy, ny)
 
     categories = [m.get("category") for m in template.findall("Meta") if m.get("category")]
     description = (template.get("_description") or template.get("description") or "").strip()

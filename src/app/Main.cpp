@@ -721,18 +721,19 @@ void TQMMainScreen::StoreRecentFiles()
     RebuildRecentMenu();
 }
 
-void TQMMainScreen::RememberRecentFile(const QString &fileName)
+void TQMMainScreen::RememberRecentFile(QString fileName)
 {
     AddRecentFile(recentFiles_, fileName);
     StoreRecentFiles();
 }
 
-void TQMMainScreen::RecentFileClick(const QString &fileName)
+void TQMMainScreen::RecentFileClick(QString fileName)
 {
-    RemoveRecentFile(recentFiles_, fileName);
-    StoreRecentFiles();
+    // Cancel leaves the design and the list as they were
     if (!CheckSaveNeeded())
         return;
+    RemoveRecentFile(recentFiles_, fileName);
+    StoreRecentFiles();
     if (QFileInfo(fileName).isFile())
         OpenLabelFile(fileName);
     else
@@ -745,17 +746,20 @@ bool TQMMainScreen::CheckSaveNeeded()
 {
     if (!modified_)
         return true;
-    if (!Messages::Get().Confirm(QStringLiteral("Save"), QStringLiteral("Save changes?")))
+    switch (Messages::Get().Ask(QStringLiteral("Save"), QStringLiteral("Save changes?"))) {
+    case Messages::Answer::No:
         return true;
-    if (fileName_.isEmpty()) {
-        if (SaveAs() == SaveOutcome::Failed)
-            return false;
-        SetChangesMade(false);
-        return true;
+    case Messages::Answer::Cancel:
+        return false;
+    case Messages::Answer::Yes:
+        break;
     }
+    // a save dialog closed without a name keeps the design, as Cancel in the question does
+    if (fileName_.isEmpty())
+        return SaveAs() == SaveOutcome::Saved;
     if (!SaveLabelFile(fileName_))
         return false;
-    modified_ = false;
+    SetChangesMade(false);
     return true;
 }
 
@@ -800,7 +804,7 @@ bool TQMMainScreen::ReadLabelFile(const QString &fileName)
     return true;
 }
 
-void TQMMainScreen::OpenLabelFile(const QString &fileName)
+void TQMMainScreen::OpenLabelFile(QString fileName)
 {
     busy_ = true;
     panel_->DeleteAllObjects();
@@ -1131,7 +1135,8 @@ void TQMMainScreen::ApplyPlacement()
 {
     const WindowPlacement stored = LoadPlacement(PlacementSectionName(), false);
     const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1024, 768);
-    const PlacementPlan plan = PlanRestore(stored, PlacementFromRect(geometry()), screen);
+    const PlacementPlan plan = PlanRestore(stored, PlacementFromRect(geometry()), screen,
+                                           minimumSizeHint().expandedTo(minimumSize()));
     if (plan.Maximize) {
         showMaximized();
         return;
@@ -1165,8 +1170,11 @@ void TQMMainScreen::FirstActivation()
             Messages::Get().Information(QStringLiteral("Cannot open file %1").arg(startFile_));
         else
             OpenLabelFile(QFileInfo(startFile_).absoluteFilePath());
-    } else if (!recentFiles_.isEmpty() && QFileInfo(recentFiles_.constFirst()).isFile()) {
-        OpenLabelFile(recentFiles_.constFirst());
+    } else if (!recentFiles_.isEmpty()) {
+        // a copy: opening moves the name to the top of this very list
+        const QString recent = recentFiles_.constFirst();
+        if (QFileInfo(recent).isFile())
+            OpenLabelFile(recent);
     }
     busy_ = true;
     SetLabelSizeFromInches(layout_.LabelShape, static_cast<float>(layout_.LabelHeight),

@@ -111,12 +111,14 @@ public:
     // window-level operations
     void SetChangesMade(bool value);
     void SetButtons();
-    // Asks "Save changes?" when modified and saves on Yes. False only when saving failed, so the caller should
-    // not go on.
+    // Asks "Save changes?" (Yes / No / Cancel) when modified and saves on Yes. False when the design must be
+    // kept: Cancel in the question or in the save dialog, or a save that failed; the caller then stops.
     bool CheckSaveNeeded();
     // Saves the design at zoom 1.0; false (after a message) when the file could not be written.
     bool SaveLabelFile(const QString &fileName);
-    void OpenLabelFile(const QString &fileName);
+    // Takes the name by value: callers pass the current name or a recent-files entry, both of which opening
+    // changes.
+    void OpenLabelFile(QString fileName);
     void SetLabelSizeFromInches(const QString &shape, float height, float width);
     void DoDrawArt();
     void SetArtButton();
@@ -159,7 +161,7 @@ public:
     void SelectTool(TLPanelState state);
     void mnushowHintsClick();
     void About1Click();
-    void RecentFileClick(const QString &fileName);
+    void RecentFileClick(QString fileName);
     void LabelPanelChangeEvent();
     void LabelPanelDroppedObjectEvent(const TRect &r);
 
@@ -198,7 +200,7 @@ private:
     QWidget *BuildButtonBar();
     QWidget *BuildStrip(const QString &name);
     void RebuildRecentMenu();
-    void RememberRecentFile(const QString &fileName);
+    void RememberRecentFile(QString fileName);
     void StoreRecentFiles();
     void ApplyZoom(float zoom);
     void ApplyPlacement();

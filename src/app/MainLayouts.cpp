@@ -61,7 +61,7 @@ void RestoreArtButton(QToolButton *art, bool wasDown)
 void TQMMainScreen::ApplyNewLayout(bool forNewLabel, bool artWasDown)
 {
     if (forNewLabel) {
-        // the old design is dropped without asking
+        // the old design was offered for saving before the layout was chosen
         fileName_.clear();
         panel_->DeleteAllObjects();
     } else {
@@ -77,6 +77,8 @@ void TQMMainScreen::ApplyNewLayout(bool forNewLabel, bool artWasDown)
 
 void TQMMainScreen::mnuNewFromTemplateClick()
 {
+    if (!CheckSaveNeeded())
+        return;
     const bool artDown = showArt_->isChecked();
     if (GetLayoutFromTemplate(true))
         ApplyNewLayout(true, artDown);
@@ -91,6 +93,8 @@ void TQMMainScreen::mnuChangeFromTemplateClick()
 
 void TQMMainScreen::mnuNewUserDefinedLayoutClick()
 {
+    if (!CheckSaveNeeded())
+        return;
     const bool artDown = showArt_->isChecked();
     if (GetUserDefinedLayout())
         ApplyNewLayout(true, artDown);

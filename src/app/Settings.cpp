@@ -71,7 +71,7 @@ Settings ReadSettings(const IniFile &ini)
     s.FileSaveLastPath = ini.ReadString(kPaths, QStringLiteral("FileSaveLastPath"), d.FileSaveLastPath);
     if (s.FileSaveLastPath.isEmpty())
         s.FileSaveLastPath = d.FileSaveLastPath;
-    s.DefaultFontName = ini.ReadString(kFont, QStringLiteral("Name"), d.DefaultFontName);
+    s.DefaultFontName = ini.ReadString(kFont, QStringLiteral("Name"), d.DefaultFontName).left(MaxFontNameLength);
     if (s.DefaultFontName.isEmpty())
         s.DefaultFontName = d.DefaultFontName;
     s.DefaultFontSize = ini.ReadInteger(kFont, QStringLiteral("Size"), d.DefaultFontSize);
@@ -147,7 +147,7 @@ bool SaveRecentFiles(const QStringList &files, QString *error)
     return WriteSettingsFile(ini, error);
 }
 
-void AddRecentFile(QStringList &files, const QString &fileName)
+void AddRecentFile(QStringList &files, QString fileName)
 {
     if (fileName.isEmpty())
         return;
@@ -157,7 +157,7 @@ void AddRecentFile(QStringList &files, const QString &fileName)
         files.removeLast();
 }
 
-void RemoveRecentFile(QStringList &files, const QString &fileName)
+void RemoveRecentFile(QStringList &files, QString fileName)
 {
     files.removeAll(fileName);
 }

@@ -37,6 +37,9 @@ struct Settings {
 QDebug operator<<(QDebug debug, const Settings &settings);
 
 inline constexpr int MaxRecentFiles = 5;
+// The longest default font name read from the settings (a font face name holds at most 31 characters); a
+// longer one comes only from a damaged file and is cut.
+inline constexpr int MaxFontNameLength = 31;
 
 // --- The settings file ---
 
@@ -68,9 +71,9 @@ QStringList LoadRecentFiles();
 bool SaveRecentFiles(const QStringList &files, QString *error = nullptr);
 
 // Puts a file at the top of the list: moved there when present, else inserted, entries beyond
-// MaxRecentFiles dropped.
-void AddRecentFile(QStringList &files, const QString &fileName);
+// MaxRecentFiles dropped. The name is taken by value, so an entry of the list itself may be passed.
+void AddRecentFile(QStringList &files, QString fileName);
 // Takes a file out of the list (when it is chosen from the menu).
-void RemoveRecentFile(QStringList &files, const QString &fileName);
+void RemoveRecentFile(QStringList &files, QString fileName);
 
 } // namespace qm

@@ -6,7 +6,6 @@
 #include "platform/Home.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 namespace qm {
 
@@ -29,8 +28,7 @@ void SetApplicationNames()
 {
     QCoreApplication::setApplicationName(ApplicationTitle());
     QCoreApplication::setApplicationVersion(VersionText());
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        QGuiApplication::setApplicationDisplayName(ApplicationTitle());
+    // no display name: the window system would append it to every window title, and titles are the captions
 }
 
 bool BeginStartUp(SingleInstance &instance)

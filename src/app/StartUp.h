@@ -16,7 +16,8 @@ QString ApplicationTitle();
 // The help file: "QM.HLP" in the program's directory.
 QString HelpFileName();
 
-// Gives the application its name, display name and version.
+// Gives the application its name and version; it has no display name of its own, so window titles are the
+// windows' captions alone.
 void SetApplicationNames();
 
 // The steps before the main window is created: when another instance runs, asks it to come forward and

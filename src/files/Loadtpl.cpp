@@ -184,6 +184,9 @@ QList<TemplateListEntry> FilterTemplates(const std::vector<TLabelLayout> &table,
 int FindTemplatePrefix(const QStringList &items, const QString &prefix)
 {
     const int n = static_cast<int>(items.size());
+    // an emptied box goes back to the top of the list
+    if (prefix.isEmpty())
+        return n > 0 ? 0 : -1;
     for (int k = 1; k <= n; ++k) {
         const int i = k % n; // after the last item the search goes on with the first
         if (items[i].startsWith(prefix, Qt::CaseInsensitive))
@@ -469,6 +472,8 @@ void TSelectTemplate::showEvent(QShowEvent *e)
         move(CentreDialog(frameGeometry(), main->frameGeometry(), main->isMaximized(),
                           screen ? screen->availableGeometry() : QRect()));
     }
+    // typing goes to the type-ahead box from the start
+    search_->setFocus(Qt::OtherFocusReason);
     // the activation that follows showing is the first one, whether it or the queued call below comes first;
     // where the window system never activates the dialog, the catalogue is still read once it is up
     shownNotActivated_ = true;

@@ -77,7 +77,8 @@ bool TemplatePasses(const TLabelLayout &layout, const TemplateFilter &filter);
 // (at most 100 characters), sorted without regard to case (equal texts in table order).
 QList<TemplateListEntry> FilterTemplates(const std::vector<TLabelLayout> &table, const TemplateFilter &filter);
 // The list box's prefix search: the first item from the second one on whose text begins with the prefix
-// (without regard to case), wrapping round to the first; -1 when none does.
+// (without regard to case), wrapping round to the first; -1 when none does. An empty prefix gives the first
+// item.
 int FindTemplatePrefix(const QStringList &items, const QString &prefix);
 // What the type-ahead box shows for a current layout name: from the seventh character on (at most 60) for an
 // Avery name, else the whole name.

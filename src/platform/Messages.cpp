@@ -18,6 +18,14 @@ public:
         return QMessageBox::question(QApplication::activeWindow(), caption, text, QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes;
     }
+    Answer Ask(const QString &caption, const QString &text) override
+    {
+        const auto button = QMessageBox::question(QApplication::activeWindow(), caption, text,
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (button == QMessageBox::Yes)
+            return Answer::Yes;
+        return button == QMessageBox::No ? Answer::No : Answer::Cancel;
+    }
     void Error(const QString &text) override
     {
         QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Error"), text);

@@ -15,6 +15,14 @@ public:
     // An error box with OK.
     virtual void Error(const QString &text) = 0;
 
+    enum class Answer { Yes, No, Cancel };
+    // A Yes/No/Cancel question with the caller's caption and a question icon. A service that only answers
+    // Yes/No confirmations is asked through Confirm.
+    virtual Answer Ask(const QString &caption, const QString &text)
+    {
+        return Confirm(caption, text) ? Answer::Yes : Answer::No;
+    }
+
     // The service in use: real message boxes unless one was installed.
     static Messages &Get();
     // Installs a service (nullptr returns to message boxes); the caller keeps ownership.

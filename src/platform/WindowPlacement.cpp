@@ -84,12 +84,19 @@ WindowPlacement ClampToScreen(const WindowPlacement &rect, const QRect &screen)
     return r;
 }
 
-PlacementPlan PlanRestore(const WindowPlacement &stored, const WindowPlacement &current, const QRect &screen)
+bool PlacementUsable(const WindowPlacement &stored, const QSize &minimum)
+{
+    return stored.Bottom != 0 && plausible(stored) && stored.Width() >= minimum.width()
+           && stored.Height() >= minimum.height();
+}
+
+PlacementPlan PlanRestore(const WindowPlacement &stored, const WindowPlacement &current, const QRect &screen,
+                          const QSize &minimum)
 {
     if (stored.Maximized)
         return {true, stored};
     WindowPlacement rect = stored;
-    if (stored.Bottom == 0 || !plausible(stored)) {
+    if (!PlacementUsable(stored, minimum)) {
         const QPoint at = CentreOnScreen(QSize(current.Width(), current.Height()), screen);
         rect = {at.x(), at.y(), at.x() + current.Width(), at.y() + current.Height(), false};
     }

@@ -48,10 +48,14 @@ bool SavePlacement(const QString &section, const WindowPlacement &placement, QSt
 // ends there, then one whose left edge lies before the screen's is moved right to start one pixel inside;
 // the same vertically. The size never changes.
 WindowPlacement ClampToScreen(const WindowPlacement &rect, const QRect &screen);
+// Whether a stored rectangle can be applied: one is stored, it is not damaged, and it is at least the
+// window's minimum size (a smaller one would open a window too small to use).
+bool PlacementUsable(const WindowPlacement &stored, const QSize &minimum = QSize());
 // How a window is restored from a stored placement: maximized when Maximized is set; otherwise the stored
-// rectangle, or (when none is stored, or it is damaged) the window's current rectangle centred on the
-// screen, kept on the screen. `current` is the window's rectangle before restoring.
-PlacementPlan PlanRestore(const WindowPlacement &stored, const WindowPlacement &current, const QRect &screen);
+// rectangle, or (when none is stored, it is damaged or smaller than `minimum`) the window's current
+// rectangle centred on the screen, kept on the screen. `current` is the window's rectangle before restoring.
+PlacementPlan PlanRestore(const WindowPlacement &stored, const WindowPlacement &current, const QRect &screen,
+                          const QSize &minimum = QSize());
 
 // A QRect (inclusive right and bottom) as a placement rectangle and back.
 WindowPlacement PlacementFromRect(const QRect &rect, bool maximized = false);

@@ -152,7 +152,7 @@ void TPreviewForm::FirstActivation()
         return;
     activated_ = true;
     const WindowPlacement placement = LoadPlacement(PlacementSection(kClassName, ScreenPPI()));
-    if (placement.Bottom != 0 && placement.Width() > 0 && placement.Height() > 0)
+    if (PlacementUsable(placement, minimumSizeHint().expandedTo(minimumSize())))
         setGeometry(placement.Left, placement.Top, placement.Width(), placement.Height());
     if (initialZoom_ == 1)
         FitPage();

@@ -46,12 +46,21 @@ public:
     };
     QList<Box> boxes;
     QList<bool> answers;
+    // answers to Yes/No/Cancel questions; while empty, they are answered from `answers` as Yes or No
+    QList<Answer> questions;
 
     void Information(const QString &text) override { boxes.append({QStringLiteral("Information"), text}); }
     bool Confirm(const QString &caption, const QString &text) override
     {
         boxes.append({caption, text});
         return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    Answer Ask(const QString &caption, const QString &text) override
+    {
+        if (questions.isEmpty())
+            return Confirm(caption, text) ? Answer::Yes : Answer::No;
+        boxes.append({caption, text});
+        return questions.takeFirst();
     }
     void Error(const QString &text) override { boxes.append({QStringLiteral("Error"), text}); }
     QStringList Texts() const
@@ -439,6 +448,64 @@ TEST_F(MainWindowTest, ExitAsksToSaveChanges)
     EXPECT_NE(LoadPlacement("TQMMainScreen_Placement").Bottom, 0);
 }
 
+TEST_F(MainWindowTest, CancelInTheSaveQuestionOrInTheSaveDialogKeepsTheDesign)
+{
+    using Answer = Messages::Answer;
+    // every command that would drop a modified design
+    const std::pair<const char *, std::function<void(TQMMainScreen &)>> commands[] = {
+        {"Exit", [](TQMMainScreen &w) { w.Exit1Click(); }},
+        {"close box", [](TQMMainScreen &w) { w.close(); }},
+        {"Open", [](TQMMainScreen &w) { w.Open1Click(); }},
+        {"recent file", [this](TQMMainScreen &w) { w.RecentFileClick(Path("Other.QM")); }},
+        {"New From Template", [](TQMMainScreen &w) { w.mnuNewFromTemplateClick(); }},
+        {"New User Defined Layout", [](TQMMainScreen &w) { w.mnuNewUserDefinedLayoutClick(); }},
+    };
+    for (const auto &[name, command] : commands) {
+        for (const bool named : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (named ? ", saved design" : ", new design"));
+            TQMMainScreen &w = Open();
+            AddShape(5, 5, 20, 20);
+            if (named)
+                SaveAs("Other.QM");
+            AddShape(40, 5, 20, 20);
+            const QStringList recent = w.RecentFiles();
+            const int objects = static_cast<int>(Panel().Objects().size());
+
+            // Cancel in the question
+            messages.boxes.clear();
+            requests.clear();
+            messages.questions = {Answer::Cancel};
+            command(*window);
+            ASSERT_EQ(messages.Texts(), QStringList{"Save changes?"});
+            EXPECT_TRUE(requests.isEmpty());
+            EXPECT_FALSE(window->isHidden());
+            EXPECT_TRUE(window->Modified());
+            EXPECT_EQ(Panel().Objects().size(), objects);
+            EXPECT_EQ(window->RecentFiles(), recent);
+
+            // Yes, then Cancel in the save dialog a new design gets
+            if (!named) {
+                messages.boxes.clear();
+                requests.clear();
+                messages.questions = {Answer::Yes};
+                command(*window);
+                EXPECT_EQ(messages.Texts(), QStringList{"Save changes?"});
+                ASSERT_EQ(requests.size(), 1);
+                EXPECT_EQ(requests[0].kind, FileRequest::Save);
+                EXPECT_FALSE(window->isHidden());
+                EXPECT_TRUE(window->Modified());
+                EXPECT_EQ(Panel().Objects().size(), objects);
+                EXPECT_TRUE(window->FileName().isEmpty());
+            }
+            messages.questions.clear();
+            window->SetChangesMade(false);
+            window.reset();
+            QFile::remove(Path("QM.INI"));
+            QFile::remove(Path("Other.QM"));
+        }
+    }
+}
+
 TEST_F(MainWindowTest, SaveChangesOnANewDesignRunsSaveAs)
 {
     TQMMainScreen &w = Open();
@@ -793,6 +860,17 @@ TEST_F(MainWindowTest, FirstActivationRestoresTheStoredPlacement)
     EXPECT_TRUE(Open().isMaximized());
 }
 
+TEST_F(MainWindowTest, AStoredPlacementSmallerThanTheWindowIsIgnored)
+{
+    ASSERT_TRUE(SavePlacement("TQMMainScreen_Placement", WindowPlacement{100, 50, 110, 60, false}));
+    TQMMainScreen &w = Open();
+    const QSize minimum = w.minimumSizeHint();
+    ASSERT_GT(minimum.width(), 10);
+    EXPECT_GE(w.width(), minimum.width());
+    EXPECT_GE(w.height(), minimum.height());
+    EXPECT_NE(w.geometry().topLeft(), QPoint(100, 50));
+}
+
 TEST_F(MainWindowTest, FirstActivationReopensTheMostRecentFile)
 {
     {
@@ -814,6 +892,50 @@ TEST_F(MainWindowTest, FirstActivationReopensTheMostRecentFile)
     TQMMainScreen &again = Open();
     EXPECT_EQ(again.windowTitle(), "Quillmark");
     EXPECT_TRUE(messages.boxes.isEmpty());
+}
+
+TEST_F(MainWindowTest, StartingWithTwoRecentFilesOpensTheFirstAndKeepsTheList)
+{
+    {
+        TQMMainScreen &w = Open();
+        AddShape(5, 5, 20, 20);
+        SaveAs("B.QM");
+        AddShape(40, 5, 20, 20);
+        SaveAs("A.QM");
+        w.Exit1Click();
+        window.reset();
+    }
+    const QStringList expected = {Path("A.QM"), Path("B.QM")};
+    ASSERT_EQ(LoadRecentFiles(), expected);
+    for (int start = 0; start < 2; ++start) {
+        TQMMainScreen &w = Open();
+        EXPECT_EQ(w.windowTitle(), "Quillmark - A.QM");
+        EXPECT_EQ(w.FileName(), Path("A.QM"));
+        EXPECT_EQ(Panel().Objects().size(), 2);
+        EXPECT_EQ(w.RecentFiles(), expected);
+        EXPECT_EQ(LoadRecentFiles(), expected);
+        w.Exit1Click();
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, CancelNamesTheFileItCouldNotReadBack)
+{
+    TQMMainScreen &w = Open();
+    AddShape(5, 5, 20, 20);
+    SaveAs("Gone.QM");
+    AddShape(40, 5, 20, 20);
+    {
+        QFile f(Path("Gone.QM"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("not a label file");
+    }
+    messages.answers = {true};
+    w.CancelButtonClick();
+    EXPECT_EQ(messages.Texts(), (QStringList{"Cancel all changes?",
+                                             "Unable to open " + Path("Gone.QM")
+                                                 + ". Possibly corrupted, posibly not a Quillmark file"}));
+    EXPECT_TRUE(w.FileName().isEmpty());
 }
 
 TEST_F(MainWindowTest, AStartFileOpensInsteadOfTheMostRecentOne)

@@ -109,6 +109,13 @@ TEST_F(SettingsTest, DamagedValuesFallBackToTheirDefaults)
     EXPECT_EQ(LoadSettings(), expected);
 }
 
+TEST_F(SettingsTest, AnOverlongFontNameIsCutToAFaceNameLength)
+{
+    writeBytes(homeFile("QM.INI"), "[Default Font]\nName=" + QByteArray(10000, 'W') + "\n");
+    EXPECT_EQ(LoadSettings().DefaultFontName, QString(MaxFontNameLength, 'W'));
+    EXPECT_EQ(MaxFontNameLength, 31);
+}
+
 TEST_F(SettingsTest, AHugeGarbageFileGivesDefaults)
 {
     QByteArray bytes(5 * 1024 * 1024, '\0');
@@ -133,6 +140,15 @@ TEST_F(SettingsTest, RecentFilesKeepTheFiveLatestMostRecentFirst)
     EXPECT_EQ(files, (QStringList{"/l/4.QM", "/l/7.QM", "/l/6.QM", "/l/5.QM", "/l/3.QM"}));
     RemoveRecentFile(files, "/l/6.QM");
     EXPECT_EQ(files, (QStringList{"/l/4.QM", "/l/7.QM", "/l/5.QM", "/l/3.QM"}));
+
+    // an entry of the list itself may be passed: the first stays first, another moves up
+    AddRecentFile(files, files.constFirst());
+    EXPECT_EQ(files, (QStringList{"/l/4.QM", "/l/7.QM", "/l/5.QM", "/l/3.QM"}));
+    AddRecentFile(files, files[2]);
+    EXPECT_EQ(files, (QStringList{"/l/5.QM", "/l/4.QM", "/l/7.QM", "/l/3.QM"}));
+    QStringList copy = files;
+    RemoveRecentFile(copy, copy[1]);
+    EXPECT_EQ(copy, (QStringList{"/l/5.QM", "/l/7.QM", "/l/3.QM"}));
 
     ASSERT_TRUE(SaveRecentFiles(files));
     EXPECT_EQ(LoadRecentFiles(), files);

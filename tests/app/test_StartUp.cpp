@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -51,6 +52,17 @@ TEST(StartUpTest, StartUpMovesOldSettingsAndNamesTheApplication)
     EXPECT_FALSE(BeginStartUp(second));
     EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath("QM.INI")));
     SetHomeDir(QString());
+}
+
+TEST(StartUpTest, TheApplicationLeavesWindowTitlesAsTheirCaptions)
+{
+    SetApplicationNames();
+    // a display name once set would be appended to every title ("CONFIRM — Quillmark"); an unset one
+    // follows the application name
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+    SetApplicationNames();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Quillmark"));
 }
 
 } // namespace

@@ -96,6 +96,28 @@ TEST(PlacementTest, RestorePlanMaximizesCentresOrClamps)
     }
 }
 
+TEST(PlacementTest, ARectangleSmallerThanTheWindowsMinimumCountsAsAbsent)
+{
+    const QRect screen(0, 0, 800, 600);
+    const WindowPlacement current{0, 0, 400, 300, false};
+    const QSize minimum(300, 200);
+    struct Case {
+        WindowPlacement stored;
+        WindowPlacement applied;
+    };
+    const Case cases[] = {
+        {{10, 10, 20, 20, false}, {200, 150, 600, 450, false}},   // 10 x 10: centred at the current size
+        {{10, 10, 309, 500, false}, {200, 150, 600, 450, false}}, // one pixel too narrow
+        {{10, 10, 500, 209, false}, {200, 150, 600, 450, false}}, // one pixel too low
+        {{10, 10, 310, 210, false}, {10, 10, 310, 210, false}},   // exactly the minimum
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(PlacementUsable(c.stored, minimum), c.applied == c.stored) << c.stored;
+        EXPECT_EQ(PlanRestore(c.stored, current, screen, minimum), (PlacementPlan{false, c.applied})) << c.stored;
+    }
+    EXPECT_TRUE(PlanRestore({10, 10, 20, 20, true}, current, screen, minimum).Maximize);
+}
+
 TEST(PlacementTest, QRectConversionKeepsExclusiveEdges)
 {
     const WindowPlacement p = PlacementFromRect(QRect(10, 20, 300, 200), true);

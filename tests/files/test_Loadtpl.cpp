@@ -106,6 +106,29 @@ TEST(LoadtplCatalogue, ShippedCatalogueHoldsAllRecordsBeyondThreeHundred)
         EXPECT_TRUE(l.LayoutName.startsWith(QLatin1String("Avery "))) << l.LayoutName.toStdString();
 }
 
+TEST(LoadtplCatalogue, ShippedSheetsNeverOverlapAndInkJetStockIsMarkedSo)
+{
+    const std::vector<TLabelLayout> table = LoadTemplateCatalogue(kShippedCatalogue);
+    int inkJetNumbers = 0;
+    for (const TLabelLayout &l : table) {
+        const std::string name = l.LayoutName.toStdString();
+        // neighbours may touch, never overlap
+        if (l.NumAcross > 1) {
+            EXPECT_GE(l.HorzPitch, l.LabelWidth) << name;
+        }
+        if (l.NumDown > 1) {
+            EXPECT_GE(l.VertPitch, l.LabelHeight) << name;
+        }
+        // Avery's 18xxx and 28xxx products are ink-jet stock, as the 8xxx ones
+        const QString number = l.LayoutName.section(QLatin1Char(' '), 1, 1);
+        if (number.size() == 5 && (number.startsWith(QLatin1String("18")) || number.startsWith(QLatin1String("28")))) {
+            ++inkJetNumbers;
+            EXPECT_EQ(l.PrinterType, QStringLiteral("IJ")) << name;
+        }
+    }
+    EXPECT_GT(inkJetNumbers, 0);
+}
+
 TEST(LoadtplCatalogue, MissingFileGivesAnEmptyTable)
 {
     QTemporaryDir dir;
@@ -277,11 +300,12 @@ TEST(LoadtplChoice, PrefixSearchStartsAfterTheFirstItemAndWraps)
         const char *prefix;
         int found;
     };
-    const Case cases[] = {{"516", 1}, {"5160", 2}, {"5160 a", 0}, {"8160 INK", 3}, {"9", -1}, {"", 1}};
+    const Case cases[] = {{"516", 1}, {"5160", 2}, {"5160 a", 0}, {"8160 INK", 3}, {"9", -1}, {"", 0}};
     for (const Case &c : cases)
         EXPECT_EQ(FindTemplatePrefix(items, QString::fromLatin1(c.prefix)), c.found) << c.prefix;
     EXPECT_EQ(FindTemplatePrefix({QStringLiteral("only")}, QStringLiteral("on")), 0);
     EXPECT_EQ(FindTemplatePrefix({}, QStringLiteral("x")), -1);
+    EXPECT_EQ(FindTemplatePrefix({}, QString()), -1);
 }
 
 TEST(LoadtplChoice, TypeAheadTextOfACurrentName)
@@ -462,6 +486,30 @@ TEST_F(SelectTemplateTest, TypeAheadWithoutMatchKeepsTheDescriptionAndOkDoesNoth
     // typing what only the first item starts with still finds it
     search->setText(List(d)->item(0)->text());
     EXPECT_EQ(List(d)->currentRow(), 0);
+
+    // clearing the box selects the first item
+    search->setText(QStringLiteral("5163"));
+    ASSERT_NE(List(d)->currentRow(), 0);
+    search->clear();
+    EXPECT_EQ(List(d)->currentRow(), 0);
+    EXPECT_EQ(Selected(d), List(d)->item(0)->text());
+}
+
+TEST_F(SelectTemplateTest, TypingStartsInTheTypeAheadBox)
+{
+    TSelectTemplate d;
+    d.SetCatalogueFile(kShippedCatalogue);
+    d.SetNewLabel(true);
+    Open(d);
+    auto *search = d.findChild<QLineEdit *>(QStringLiteral("SearchEdit"));
+    EXPECT_EQ(d.focusWidget(), search);
+    QWidget *focused = d.focusWidget() ? d.focusWidget() : &d;
+    for (QChar c : QStringLiteral("5160")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(focused, &key);
+    }
+    EXPECT_EQ(search->text(), QStringLiteral("5160"));
+    EXPECT_EQ(Selected(d).left(4), QStringLiteral("5160"));
 }
 
 TEST_F(SelectTemplateTest, DoubleClickChoosesTheItem)
