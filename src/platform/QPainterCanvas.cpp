@@ -191,7 +191,7 @@ QPainterCanvas::QPainterCanvas(QPainter *painter, int ppiX, int ppiY)
 {
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    SetFont(font_);
+    SetFont(CanvasFont{}); // a fresh value: SetFont assigns the member it would otherwise be handed
 }
 
 QPainterCanvas::~QPainterCanvas() = default;

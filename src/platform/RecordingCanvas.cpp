@@ -87,7 +87,9 @@ void Metafile::Play(Canvas &target, const TRect &dest) const
     auto need = [](const CanvasCall &c, int n) { return c.Args.size() >= n; };
 
     target.SaveDC();
-    for (const CanvasCall &c : calls_) {
+    // the target may be the canvas recording this very list: play a copy, so its appends cannot move the calls
+    const QVector<CanvasCall> calls = calls_;
+    for (const CanvasCall &c : calls) {
         const QString &op = c.Op;
         if (op == QLatin1String("Rectangle") && need(c, 4)) {
             apply(c);

@@ -265,7 +265,9 @@ void RecordedReport::PlayPage(int index, Report &target) const
         return;
     const double sx = target.DotsPerInchX() / double(dpi_);
     const double sy = target.DotsPerInchY() / double(dpi_);
-    for (const ReportCall &c : pages_[index]) {
+    // the target may be this recording: play a copy of the page, so its appends cannot move the calls
+    const QVector<ReportCall> page = pages_[index];
+    for (const ReportCall &c : page) {
         const QString &op = c.Op;
         const auto &a = c.Args;
         if (op == QLatin1String("SetPen"))

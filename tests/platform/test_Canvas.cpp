@@ -843,6 +843,19 @@ TEST(MetafileTest, TextCallsReplayWithTheirRectanglesAndFlags)
     EXPECT_EQ(rects[0].Args, (QVector<int>{0, 100, 120, 140, 6, 104}));
 }
 
+TEST(MetafileTest, ACanvasReplaysItsOwnRecordingOntoItself)
+{
+    // the list being played is the one the target appends to
+    RecordingCanvas rec(100, 100);
+    for (int i = 0; i < 40; ++i)
+        rec.Rectangle(i, i, i + 10, i + 10);
+    const int before = static_cast<int>(rec.calls(QStringLiteral("Rectangle")).size());
+    rec.GetMetafile().Play(rec, {0, 0, 200, 200});
+    const auto rects = rec.calls(QStringLiteral("Rectangle"));
+    ASSERT_EQ(rects.size(), 2 * before);
+    EXPECT_EQ(rects[before + 39].Rect(), (TRect{78, 78, 98, 98}));
+}
+
 TEST(MetafileTest, NestedMetafilesAndPathsReplay)
 {
     RecordingCanvas inner(10, 10);

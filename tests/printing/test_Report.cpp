@@ -116,6 +116,20 @@ TEST(RecordedReport, ReplaysAPageOntoAnotherReportAtItsResolution)
     EXPECT_EQ(image.pixelColor(30, 20), QColor(Qt::white));
 }
 
+TEST(RecordedReport, APageReplaysOntoTheRecordingItself)
+{
+    // the page being played is the one the target appends to
+    RecordedReport recorded;
+    recorded.BeginDoc();
+    for (int i = 0; i < 40; ++i)
+        recorded.Ellipse(i, i, i + 1, i + 1);
+    recorded.PlayPage(0, recorded);
+    recorded.EndDoc();
+    const auto ellipses = recorded.Calls(0, "Ellipse");
+    ASSERT_EQ(ellipses.size(), 80);
+    EXPECT_EQ(ellipses[79].Args, ellipses[39].Args);
+}
+
 TEST(RecordedReport, DeviceCanvasDrawingKeepsItsPlaceAmongReportCalls)
 {
     RecordedReport recorded;
