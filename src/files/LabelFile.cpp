@@ -92,8 +92,10 @@ QString LayoutProblem(const TLabelLayout &l)
         {"Right Half Offset", l.RightHalfOffset, 0},     {"Lower Half Offset", l.LowerHalfOffset, 0},
     };
     for (const Length &f : lengths) {
-        // written so that NaN fails too
-        if (!(f.value >= f.least && f.value <= kMaxLayoutInches))
+        // judged in single precision, as the main window holds and saves a layout, so that what passes here is
+        // saved as a layout that passes again; written so that NaN fails too
+        const auto v = static_cast<float>(f.value);
+        if (!(v >= static_cast<float>(f.least) && v <= static_cast<float>(kMaxLayoutInches)))
             return QStringLiteral("The layout's %1 (%2 inches) is not between %3 and %4 inches")
                 .arg(QLatin1String(f.caption), Inches(f.value), Inches(f.least), Inches(kMaxLayoutInches));
     }

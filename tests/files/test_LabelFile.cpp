@@ -327,6 +327,8 @@ TEST_F(LabelFile, LayoutsBeyondTheBoundsAreRefusedWithTheFieldNamed)
         TLabelLayout l = DefaultLayout();
         c.change(l);
         EXPECT_EQ(LayoutProblem(l), QString::fromLatin1(c.message)) << c.what;
+        if (!*c.message) // what passes is saved by the main window as a layout that passes again
+            EXPECT_EQ(LayoutProblem(MainWindowLayout(l)), QString()) << c.what;
         // written as asked, read back only when usable; a refused one leaves the holder's layout alone
         filer.SaveLabelFile(*host, Path("bound.qm"), l);
         TLabelLayout read = DefaultLayout();
