@@ -111,8 +111,8 @@ QString ValueJson(TReader &reader, int depth = 0)
 using Children = QMultiHash<const QObject *, QObject *>;
 
 // An object's record, as the stream writes it, as a JSON object in stream order; the child objects the file held
-// inside it follow under "children".
-QString ObjectJson(const QObject *object, const Children &children, int depth = 0)
+// inside it follow under "children" (as deep as the reader takes them).
+QString ObjectJson(const QObject *object, const Children &children)
 {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
@@ -136,7 +136,7 @@ QString ObjectJson(const QObject *object, const Children &children, int depth = 
         std::reverse(held.begin(), held.end()); // QMultiHash gives the latest first; the file's order is wanted
         QStringList items;
         for (const QObject *child : held)
-            items << ObjectJson(child, children, depth + 1);
+            items << ObjectJson(child, children);
         text += QStringLiteral(",\n      \"children\": [\n%1\n      ]").arg(items.join(QStringLiteral(",\n")));
     }
     return text + QStringLiteral("\n    }");
