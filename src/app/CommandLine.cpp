@@ -55,6 +55,15 @@ const std::map<QString, Subcommand> &Subcommands()
     return commands;
 }
 
+// The subcommands print their own messages only: Qt's start-up remarks ("QStandardPaths: XDG_RUNTIME_DIR not
+// set…" when run from cron or a container) and its other warnings are not for their users. A fatal error still
+// says what it was.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "quillmark: %s\n", message.toLocal8Bit().constData());
+}
+
 } // namespace
 
 void PrepareHeadless()
@@ -83,8 +92,10 @@ int RunQuillmark(int argc, char **argv)
     if (!args.isEmpty()) {
         const auto &commands = Subcommands();
         auto it = commands.find(args.constFirst());
-        if (it != commands.end())
+        if (it != commands.end()) {
+            qInstallMessageHandler(QuietQtMessages);
             return it->second(argc, argv, args.mid(1));
+        }
     }
     return RunDesktop(argc, argv, args);
 }

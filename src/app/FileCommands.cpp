@@ -3,6 +3,7 @@
 #include "app/FileCommands.h"
 
 #include "app/CommandLine.h"
+#include "app/CommandOutput.h"
 #include "files/LabelFile.h"
 #include "files/Loadtpl.h"
 #include "files/ObjectStream.h"
@@ -14,13 +15,16 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMultiHash>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <new>
 
 namespace qm {
 namespace {
@@ -103,8 +107,12 @@ QString ValueJson(TReader &reader, int depth = 0)
     }
 }
 
-// An object's record, as the stream writes it, as a JSON object in stream order.
-QString ObjectJson(const QObject *object)
+// Child objects a file holds inside label objects, by holder (label objects have none of their own).
+using Children = QMultiHash<const QObject *, QObject *>;
+
+// An object's record, as the stream writes it, as a JSON object in stream order; the child objects the file held
+// inside it follow under "children" (as deep as the reader takes them).
+QString ObjectJson(const QObject *object, const Children &children)
 {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
@@ -121,8 +129,17 @@ QString ObjectJson(const QObject *object)
         const QString prop = reader.ReadStr();
         props << QStringLiteral("        %1: %2").arg(JsonString(prop), ValueJson(reader));
     }
-    return QStringLiteral("    {\n      \"class\": %1,\n      \"name\": %2,\n      \"properties\": {\n%3\n      }\n    }")
-        .arg(JsonString(className), JsonString(name), props.join(QStringLiteral(",\n")));
+    QString text = QStringLiteral("    {\n      \"class\": %1,\n      \"name\": %2,\n      \"properties\": {\n%3\n      }")
+                       .arg(JsonString(className), JsonString(name), props.join(QStringLiteral(",\n")));
+    QList<QObject *> held = children.values(object);
+    if (!held.isEmpty()) {
+        std::reverse(held.begin(), held.end()); // QMultiHash gives the latest first; the file's order is wanted
+        QStringList items;
+        for (const QObject *child : held)
+            items << ObjectJson(child, children);
+        text += QStringLiteral(",\n      \"children\": [\n%1\n      ]").arg(items.join(QStringLiteral(",\n")));
+    }
+    return text + QStringLiteral("\n    }");
 }
 
 QString LayoutJson(const TLabelLayout &l)
@@ -150,18 +167,23 @@ QString LayoutJson(const TLabelLayout &l)
     return QStringLiteral("  \"layout\": {\n    ") + fields.join(QStringLiteral(",\n    ")) + QStringLiteral("\n  }");
 }
 
-// A label file loaded into a hidden panel at zoom 1.0; the file must exist.
+// A label file loaded into a hidden panel at zoom 1.0; the file must exist. Child objects inside label objects
+// are refused unless they are asked for (keepChildren), then kept in `children`.
 struct LoadedDesign {
     QWidget form;
     TKQuillmarkPanel32 *panel = nullptr;
     TLabelLayout layout = DefaultLayout();
+    Children children;
 
-    explicit LoadedDesign(const QString &fileName)
+    explicit LoadedDesign(const QString &fileName, bool keepChildren = false)
     {
         panel = new TKQuillmarkPanel32(&form, &form);
         if (!QFileInfo::exists(fileName))
             throw EFilerError(QStringLiteral("Cannot open file %1").arg(fileName));
-        TKLabelObjectFiler().LoadLabelFile(&form, *panel, fileName, layout);
+        TKLabelObjectFiler filer;
+        if (keepChildren)
+            filer.OnChild = [this](QObject *holder, QObject *child) { children.insert(holder, child); };
+        filer.LoadLabelFile(&form, *panel, fileName, layout);
     }
 };
 
@@ -178,21 +200,39 @@ void SizePanelToLayout(TKBasePanel &panel, const TLabelLayout &layout)
     panel.resize(static_cast<int>(Round(ppi * layout.LabelWidth)), static_cast<int>(Round(ppi * layout.LabelHeight)));
 }
 
-// Checks the argument count, then runs a step on the design read from the first file; a failure is reported
-// on stderr with exit code 1.
-int WithDesign(int argc, char **argv, const QStringList &args, int count, const char *usage,
+// What a subcommand reads and writes.
+struct DesignStep {
+    int count = 1;           // arguments it takes
+    const char *usage = "";
+    QString output;          // the file it writes, checked against the output rule before anything is read
+    bool keepChildren = false;
+};
+
+// Checks the argument count and the output, then runs a step on the design read from the first file; a failure
+// is reported on stderr with exit code 1, a bad command line with 2.
+int WithDesign(int argc, char **argv, const QStringList &args, const DesignStep &what,
                const std::function<void(LoadedDesign &design)> &step)
 {
-    if (args.size() != count) {
-        std::fprintf(stderr, "usage: %s\n", usage);
+    if (args.size() != what.count) {
+        std::fprintf(stderr, "usage: %s\n", what.usage);
         return 2;
+    }
+    if (!what.output.isNull()) {
+        const QString refused = CheckOutputPath(what.output, args[0]);
+        if (!refused.isEmpty()) {
+            std::fprintf(stderr, "quillmark: %s\n", refused.toLocal8Bit().constData());
+            return 2;
+        }
     }
     PrepareHeadless();
     QApplication app(argc, argv);
     try {
-        LoadedDesign design(args[0]);
+        LoadedDesign design(args[0], what.keepChildren);
         step(design);
         return 0;
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "quillmark: not enough memory for %s\n", args[0].toLocal8Bit().constData());
+        return 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "quillmark: %s\n", e.what());
         return 1;
@@ -203,10 +243,13 @@ int WithDesign(int argc, char **argv, const QStringList &args, int count, const 
 
 int RunDump(int argc, char **argv, const QStringList &args)
 {
-    return WithDesign(argc, argv, args, 1, "quillmark dump FILE.QM", [](LoadedDesign &design) {
+    DesignStep what;
+    what.usage = "quillmark dump FILE.QM";
+    what.keepChildren = true; // shown, so that the listing says what the file holds
+    return WithDesign(argc, argv, args, what, [](LoadedDesign &design) {
         QStringList objects;
         for (const auto *object : design.panel->Objects())
-            objects << ObjectJson(object);
+            objects << ObjectJson(object, design.children);
         QTextStream out(stdout);
         out << "{\n" << LayoutJson(design.layout) << ",\n  \"objects\": [\n" << objects.join(QStringLiteral(",\n"))
             << (objects.isEmpty() ? "" : "\n") << "  ]\n}\n";
@@ -215,12 +258,18 @@ int RunDump(int argc, char **argv, const QStringList &args)
 
 int RunConvert(int argc, char **argv, const QStringList &args)
 {
-    return WithDesign(argc, argv, args, 2, "quillmark convert IN.QM OUT.QM", [&args](LoadedDesign &design) {
+    DesignStep what;
+    what.count = 2;
+    what.usage = "quillmark convert IN.QM OUT.QM|-";
+    what.output = args.size() == 2 ? args[1] : QString();
+    return WithDesign(argc, argv, args, what, [&args](LoadedDesign &design) {
         // saved as the main window would: its layout, the panel at the label's size, outside objects dropped
         const TLabelLayout layout = MainWindowLayout(design.layout);
         SizePanelToLayout(*design.panel, layout);
         design.panel->RemoveObjectsOutside();
-        TKLabelObjectFiler().SaveLabelFile(*design.panel, args[1], layout);
+        WriteOutput(args[1], [&](QIODevice &device) {
+            TKLabelObjectFiler::WriteLabelFile(&device, *design.panel, layout);
+        });
     });
 }
 
@@ -248,14 +297,19 @@ int RunRender(int argc, char **argv, const QStringList &args)
     }
     if (output.isEmpty())
         rest.clear(); // usage
-    return WithDesign(argc, argv, rest, 1, "quillmark render FILE.QM -o OUT.png [--zoom Z]", [&](LoadedDesign &design) {
+    DesignStep what;
+    what.usage = "quillmark render FILE.QM -o OUT.png|- [--zoom Z]";
+    what.output = output;
+    return WithDesign(argc, argv, rest, what, [&](LoadedDesign &design) {
         SizePanelToLayout(*design.panel, design.layout);
         design.panel->SetDrawOutline(true);
         design.panel->SetZoom(zoom);
         QImage image;
         design.panel->Render(image);
-        if (!image.save(output, "PNG"))
-            throw EFilerError(QStringLiteral("Cannot create file %1").arg(output));
+        WriteOutput(output, [&](QIODevice &device) {
+            if (!image.save(&device, "PNG"))
+                throw EWriteError(QString::fromLatin1(streammsg::WriteError));
+        });
     });
 }
 

@@ -45,8 +45,8 @@ float ZoomStepDown(float zoom);
 // The background art of a layout: the picture named by ArtName (up to its first ".", in upper case) drawn
 // w × h, silver where it has ink and white elsewhere; a null image when the name names no picture.
 QImage ArtPicture(const QString &artName, int w, int h);
-// The longest label side the window accepts from a file, in inches.
-inline constexpr double kMaxLabelInches = 25.0;
+// The longest label side the window accepts from a file, in inches: the bound every layout keeps.
+inline constexpr double kMaxLabelInches = kMaxLayoutInches;
 
 // The about box: the program's picture, "32-bit version", "Version " + the version text, and Ok.
 class TSplashform : public QDialog {

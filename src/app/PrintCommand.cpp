@@ -2,16 +2,22 @@
 #include "app/PrintCommand.h"
 
 #include "app/CommandLine.h"
+#include "app/CommandOutput.h"
+#include "files/Stream.h"
 #include "printing/PrintJob.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <exception>
 
 namespace qm {
 namespace {
 
-constexpr const char *kUsage = "usage: quillmark print FILE.QM -o OUT.pdf [--pages N] [--positions LIST]\n";
+constexpr const char *kUsage = "usage: quillmark print FILE.QM -o OUT.pdf|- [--pages N] [--positions LIST]\n";
 
 void Complain(const QString &text)
 {
@@ -73,6 +79,16 @@ bool ParseArgs(const QStringList &args, PrintArgs &out)
     return true;
 }
 
+// Whether a PDF file was written to its end: the writer's last act is the end-of-file marker.
+bool PdfComplete(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16)
+        return false;
+    f.seek(f.size() - 16);
+    return f.read(16).contains("%%EOF");
+}
+
 } // namespace
 
 int RunPrintCommand(int argc, char **argv, const QStringList &args)
@@ -80,12 +96,24 @@ int RunPrintCommand(int argc, char **argv, const QStringList &args)
     PrintArgs parsed;
     if (!ParseArgs(args, parsed))
         return 2;
+    const QString refused = CheckOutputPath(parsed.output, parsed.input);
+    if (!refused.isEmpty()) {
+        Complain(refused);
+        return 2;
+    }
     PrepareHeadless();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
+    // the PDF is made aside and only a finished one reaches the output, so a failed or killed print never leaves
+    // a truncated file in its place
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/quillmark-print-XXXXXX"));
+    if (!scratch.isValid()) {
+        Complain(QStringLiteral("Cannot create file %1").arg(scratch.path()));
+        return 1;
+    }
     TPrintJob job;
     job.Input = parsed.input;
-    job.Output = parsed.output;
+    job.Output = scratch.filePath(QStringLiteral("print.pdf"));
     job.Pages = parsed.pages;
     job.Positions = parsed.positionsGiven ? parsed.positions : QString();
     if (parsed.positionsGiven && parsed.positions.trimmed().isEmpty()) {
@@ -97,6 +125,14 @@ int RunPrintCommand(int argc, char **argv, const QStringList &args)
     if (!PrintLabelFileToPdf(job, &error, &badPositions)) {
         Complain(error);
         return badPositions ? 2 : 1;
+    }
+    try {
+        if (!PdfComplete(job.Output))
+            throw EWriteError(QString::fromLatin1(streammsg::WriteError));
+        CopyToOutput(job.Output, parsed.output);
+    } catch (const std::exception &e) {
+        Complain(QString::fromUtf8(e.what()));
+        return 1;
     }
     return 0;
 }

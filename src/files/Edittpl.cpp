@@ -19,6 +19,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qm {
 namespace {
 
@@ -99,7 +101,68 @@ QString ValidateUserLayout(const UserLayoutValues &v)
         return QStringLiteral("Page Width must be at least .3 inch");
     if (v.PageHeight < 0.3)
         return QStringLiteral("Page Height must be at least .3 inches");
-    return {};
+    // what the editor accepts, every reader of label files accepts too
+    TLabelLayout layout;
+    ApplyUserLayout(layout, v);
+    return LayoutProblem(layout);
+}
+
+namespace {
+
+QString InchText(double inches)
+{
+    return QString::number(inches, 'g', 6);
+}
+
+struct EditorLength {
+    const char *caption;
+    float UserLayoutValues::*field;
+};
+
+constexpr EditorLength kEditorLengths[] = {
+    {"Label Height", &UserLayoutValues::LabelHeight}, {"Label Width", &UserLayoutValues::LabelWidth},
+    {"Top Margin", &UserLayoutValues::TopMargin},     {"Left Margin", &UserLayoutValues::LeftMargin},
+    {"Horizontal Pitch", &UserLayoutValues::HorzPitch}, {"Vertical Pitch", &UserLayoutValues::VertPitch},
+    {"Page Width", &UserLayoutValues::PageWidth},     {"Page Height", &UserLayoutValues::PageHeight},
+};
+
+} // namespace
+
+QStringList UserLayoutLimits(const UserLayoutValues &v)
+{
+    QStringList lines;
+    const UserLayoutValues held = HeldUserValues(v);
+    if (held.NumAcross != v.NumAcross)
+        lines << QStringLiteral("%1 labels across: the editor holds 1 to %2, so it shows %3.")
+                     .arg(v.NumAcross).arg(kMaxUserAcross).arg(held.NumAcross);
+    if (held.NumDown != v.NumDown)
+        lines << QStringLiteral("%1 labels down: the editor holds 1 to %2, so it shows %3.")
+                     .arg(v.NumDown).arg(kMaxUserDown).arg(held.NumDown);
+    for (const EditorLength &l : kEditorLengths) {
+        if (held.*l.field != v.*l.field)
+            lines << QStringLiteral("%1 of %2 inches: the editor holds 0 to %3 inches, so it shows %4.")
+                         .arg(QLatin1String(l.caption), InchText(v.*l.field), InchText(kMaxUserLength),
+                              InchText(held.*l.field));
+    }
+    if (held.LabelWidth < 0.5f)
+        lines << QStringLiteral("Labels %1 inch wide: the editor needs a Label Width of at least .5 inch (or 13mm).")
+                     .arg(InchText(held.LabelWidth));
+    if (held.LabelHeight < 0.3f)
+        lines << QStringLiteral("Labels %1 inch high: the editor needs a Label Height of at least .3 inches (or 7mm).")
+                     .arg(InchText(held.LabelHeight));
+    return lines;
+}
+
+UserLayoutValues HeldUserValues(UserLayoutValues v)
+{
+    v.NumAcross = std::clamp(v.NumAcross, 1, kMaxUserAcross);
+    v.NumDown = std::clamp(v.NumDown, 1, kMaxUserDown);
+    for (const EditorLength &l : kEditorLengths) {
+        float &value = v.*l.field;
+        // NaN holds no length; it becomes 0
+        value = value > 0 ? std::min(value, static_cast<float>(kMaxUserLength)) : 0.0f;
+    }
+    return v;
 }
 
 UserLayoutValues UserValuesFromLayout(const TLabelLayout &l)
@@ -166,6 +229,20 @@ QString TNumberBox::textFromValue(double value) const
     return text;
 }
 
+void TNumberBox::SetInches(double inches, bool mm)
+{
+    inches_ = inches;
+    setValue(mm ? InchesToMM(inches) : inches);
+    shown_ = value();
+}
+
+double TNumberBox::Inches(bool mm) const
+{
+    if (value() == shown_)
+        return inches_;
+    return mm ? MMToInches(value()) : value();
+}
+
 // --- TUserEditLabelLayout ---
 
 TUserEditLabelLayout::TUserEditLabelLayout(QWidget *parent) : QDialog(parent)
@@ -174,6 +251,13 @@ TUserEditLabelLayout::TUserEditLabelLayout(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("User Defined Label Layout"));
 
     auto *outer = new QVBoxLayout(this);
+    limitsNote_ = new QLabel(this);
+    limitsNote_->setObjectName(QStringLiteral("LimitsNote"));
+    limitsNote_->setWordWrap(true);
+    limitsNote_->setFrameShape(QFrame::StyledPanel);
+    limitsNote_->setMargin(4);
+    limitsNote_->hide();
+    outer->addWidget(limitsNote_);
     auto *grid = new QGridLayout;
     outer->addLayout(grid);
     labelHeight_ = AddNumber(grid, 0, 0, QStringLiteral("Label Height"), QStringLiteral("LabelHeightEdit"));
@@ -181,10 +265,10 @@ TUserEditLabelLayout::TUserEditLabelLayout(QWidget *parent) : QDialog(parent)
 
     numAcross_ = new QSpinBox(this);
     numAcross_->setObjectName(QStringLiteral("NumAcrossSpin"));
-    numAcross_->setRange(1, 10);
+    numAcross_->setRange(1, kMaxUserAcross);
     numDown_ = new QSpinBox(this);
     numDown_->setObjectName(QStringLiteral("NumDownSpin"));
-    numDown_->setRange(1, 30);
+    numDown_->setRange(1, kMaxUserDown);
     grid->addWidget(new QLabel(QStringLiteral("# across"), this), 1, 0);
     grid->addWidget(numAcross_, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("# down"), this), 1, 2);
@@ -272,16 +356,19 @@ void TUserEditLabelLayout::FirstActivation()
         return;
     firstActivation_ = false;
     loading_ = true;
+    // a sheet beyond the boxes (a catalogue sheet 16 across, say) is shown as far as they go, and said so
+    ShowLimits(UserLayoutLimits(values_));
+    const UserLayoutValues held = HeldUserValues(values_);
     const std::pair<TNumberBox *, float> boxes[] = {
-        {labelHeight_, values_.LabelHeight}, {labelWidth_, values_.LabelWidth}, {topMargin_, values_.TopMargin},
-        {leftMargin_, values_.LeftMargin},   {horzPitch_, values_.HorzPitch},   {vertPitch_, values_.VertPitch},
-        {pageWidth_, values_.PageWidth},     {pageHeight_, values_.PageHeight}};
+        {labelHeight_, held.LabelHeight}, {labelWidth_, held.LabelWidth}, {topMargin_, held.TopMargin},
+        {leftMargin_, held.LeftMargin},   {horzPitch_, held.HorzPitch},   {vertPitch_, held.VertPitch},
+        {pageWidth_, held.PageWidth},     {pageHeight_, held.PageHeight}};
     for (const auto &[box, value] : boxes)
-        box->setValue(value);
-    numAcross_->setValue(values_.NumAcross);
-    numDown_->setValue(values_.NumDown);
-    shape_->setCurrentIndex(ShapeIndexForCode(values_.LabelShape));
-    paper_->setCurrentIndex(PaperIndexForCode(values_.PaperSize));
+        box->SetInches(value, false);
+    numAcross_->setValue(held.NumAcross);
+    numDown_->setValue(held.NumDown);
+    shape_->setCurrentIndex(ShapeIndexForCode(held.LabelShape));
+    paper_->setCurrentIndex(PaperIndexForCode(held.PaperSize));
     loading_ = false;
     if (useMM_->isChecked())
         SetDisplayMM(true);
@@ -291,20 +378,30 @@ void TUserEditLabelLayout::SetDisplayMM(bool mm)
 {
     if (mm == displayMM_)
         return;
-    displayMM_ = mm;
     for (TNumberBox *box : {labelHeight_, labelWidth_, topMargin_, leftMargin_, horzPitch_, vertPitch_, pageWidth_,
                             pageHeight_}) {
-        const double shown = box->value();
+        // from the length as entered, not from its rounded display
+        const double inches = box->Inches(displayMM_);
         if (mm) {
             box->setRange(0, InchesToMM(kMaxUserLength));
             box->setDecimals(kMMDecimals);
-            box->setValue(InchesToMM(shown));
         } else {
             box->setDecimals(kInchDecimals);
-            box->setValue(MMToInches(shown));
             box->setRange(0, kMaxUserLength);
         }
+        box->SetInches(inches, mm);
     }
+    displayMM_ = mm;
+}
+
+void TUserEditLabelLayout::ShowLimits(const QStringList &lines)
+{
+    if (lines.isEmpty()) {
+        limitsNote_->hide();
+        return;
+    }
+    limitsNote_->setText(QStringLiteral("This sheet goes beyond what the editor can hold:\n") + lines.join(QLatin1Char('\n')));
+    limitsNote_->show();
 }
 
 void TUserEditLabelLayout::PaperChanged(int index)
@@ -312,20 +409,20 @@ void TUserEditLabelLayout::PaperChanged(int index)
     if (loading_ || index < 0)
         return;
     const QSizeF inches = PaperSizeInches(index);
-    pageWidth_->setValue(displayMM_ ? InchesToMM(inches.width()) : inches.width());
-    pageHeight_->setValue(displayMM_ ? InchesToMM(inches.height()) : inches.height());
+    pageWidth_->SetInches(inches.width(), displayMM_);
+    pageHeight_->SetInches(inches.height(), displayMM_);
 }
 
 void TUserEditLabelLayout::LabelWidthExit()
 {
     if (labelWidth_->value() > horzPitch_->value())
-        horzPitch_->setValue(labelWidth_->value());
+        horzPitch_->SetInches(labelWidth_->Inches(displayMM_), displayMM_);
 }
 
 void TUserEditLabelLayout::LabelHeightExit()
 {
     if (labelHeight_->value() > vertPitch_->value())
-        vertPitch_->setValue(labelHeight_->value());
+        vertPitch_->SetInches(labelHeight_->Inches(displayMM_), displayMM_);
 }
 
 UserLayoutValues TUserEditLabelLayout::CurrentValues() const

@@ -6,8 +6,10 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
+class QLabel;
 class QGridLayout;
 class QRadioButton;
 class QSpinBox;
@@ -33,8 +35,11 @@ struct UserLayoutValues {
 
 inline constexpr double kMillimetresPerInch = 25.4;
 inline constexpr double kInchesPerMillimetre = 0.03937007874015748;
-// The largest length a box takes, in inches.
-inline constexpr double kMaxUserLength = 100.0;
+// The largest length a box takes, in inches: what a label file or the catalogue may hold.
+inline constexpr double kMaxUserLength = kMaxLayoutInches;
+// The counts the spin boxes hold.
+inline constexpr int kMaxUserAcross = 10;
+inline constexpr int kMaxUserDown = 30;
 
 double InchesToMM(double inches);
 double MMToInches(double millimetres);
@@ -53,6 +58,11 @@ QSizeF PaperSizeInches(int index);
 
 // The first validation failure's message, empty when the values are acceptable.
 QString ValidateUserLayout(const UserLayoutValues &values);
+// What the editor cannot show of a layout as it is (more labels across or down than its boxes hold, lengths
+// beyond them, labels smaller than it accepts), one line each; empty when it holds the whole layout.
+QStringList UserLayoutLimits(const UserLayoutValues &values);
+// The values with the counts and lengths brought into what the boxes hold.
+UserLayoutValues HeldUserValues(UserLayoutValues values);
 
 // The editor's values from a layout, and a layout made from the editor's result: "USER DEFINED", no printer
 // type, category or art, no half offsets.
@@ -60,11 +70,22 @@ UserLayoutValues UserValuesFromLayout(const TLabelLayout &layout);
 void ApplyUserLayout(TLabelLayout &layout, const UserLayoutValues &values);
 
 // A number box showing a value with at most its number of decimals, trailing zeros dropped ("#0.###").
+// It also keeps the length it was last given in full, so that switching units converts from that length and
+// not from the rounded display (15 mm shown as 0.591 in comes back as 15 mm, not 15.01).
 class TNumberBox : public QDoubleSpinBox {
     Q_OBJECT
 public:
     explicit TNumberBox(QWidget *parent = nullptr);
     QString textFromValue(double value) const override;
+
+    // Shows a length given in inches, in millimetres when mm is true, and keeps it.
+    void SetInches(double inches, bool mm);
+    // The kept length while the box still shows it, else what the box shows, in inches.
+    double Inches(bool mm) const;
+
+private:
+    double inches_ = 0;
+    double shown_ = -1; // the value the box took for inches_; any other value was typed since
 };
 
 class TUserEditLabelLayout : public QDialog {
@@ -99,6 +120,7 @@ protected:
 
 private:
     void PaperChanged(int index);
+    void ShowLimits(const QStringList &lines);
     TNumberBox *AddNumber(QGridLayout *grid, int row, int column, const QString &caption, const QString &name);
 
     TNumberBox *labelHeight_ = nullptr;
@@ -115,6 +137,7 @@ private:
     QComboBox *shape_ = nullptr;
     QRadioButton *useInches_ = nullptr;
     QRadioButton *useMM_ = nullptr;
+    QLabel *limitsNote_ = nullptr;
 
     UserLayoutValues values_;
     UserLayoutValues result_;

@@ -56,13 +56,10 @@ QString FreeName(const QSet<QString> &used)
     return QString();
 }
 
-// A length in inches; infinities and NaN (which no sheet has) are refused.
+// A length in inches; LayoutProblem judges it once the whole record is read.
 double ReadLength(TReader &r)
 {
-    const auto v = static_cast<double>(r.ReadFloat());
-    if (!std::isfinite(v))
-        throw EReadError(QString::fromLatin1(streammsg::InvalidPropertyValue));
-    return v;
+    return static_cast<double>(r.ReadFloat());
 }
 
 void WriteObjects(TWriter &w, const QList<TKGraphicControl *> &objects)
@@ -73,22 +70,67 @@ void WriteObjects(TWriter &w, const QList<TKGraphicControl *> &objects)
     w.WriteListEnd();
 }
 
-// Writes through a temporary file beside the target, renamed over it only when everything was written.
-void SaveThrough(const QString &fileName, const std::function<void(TWriter &)> &write)
+QString Inches(double v)
+{
+    return QString::number(v, 'g', 6);
+}
+
+} // namespace
+
+QString LayoutProblem(const TLabelLayout &l)
+{
+    struct Length {
+        const char *caption;
+        double value;
+        double least;
+    };
+    const Length lengths[] = {
+        {"Label Height", l.LabelHeight, kMinLayoutSide}, {"Label Width", l.LabelWidth, kMinLayoutSide},
+        {"Top Margin", l.TopMargin, 0},                  {"Left Margin", l.LeftMargin, 0},
+        {"Horizontal Pitch", l.HorzPitch, 0},            {"Vertical Pitch", l.VertPitch, 0},
+        {"Page Width", l.PageWidth, kMinLayoutSide},     {"Page Height", l.PageHeight, kMinLayoutSide},
+        {"Right Half Offset", l.RightHalfOffset, 0},     {"Lower Half Offset", l.LowerHalfOffset, 0},
+    };
+    for (const Length &f : lengths) {
+        // judged in single precision, as the main window holds and saves a layout, so that what passes here is
+        // saved as a layout that passes again; written so that NaN fails too
+        const auto v = static_cast<float>(f.value);
+        if (!(v >= static_cast<float>(f.least) && v <= static_cast<float>(kMaxLayoutInches)))
+            return QStringLiteral("The layout's %1 (%2 inches) is not between %3 and %4 inches")
+                .arg(QLatin1String(f.caption), Inches(f.value), Inches(f.least), Inches(kMaxLayoutInches));
+    }
+    const std::pair<const char *, int> counts[] = {{"# Across", l.NumAcross}, {"# Down", l.NumDown}};
+    for (const auto &[caption, value] : counts) {
+        if (value < 1 || value > kMaxLabelsPerSheet)
+            return QStringLiteral("The layout's %1 (%2) is not between 1 and %3")
+                .arg(QLatin1String(caption)).arg(value).arg(kMaxLabelsPerSheet);
+    }
+    if (l.NumAcross * l.NumDown > kMaxLabelsPerSheet)
+        return QStringLiteral("The layout has %1 labels a sheet; at most %2 can be printed")
+            .arg(l.NumAcross * l.NumDown).arg(kMaxLabelsPerSheet);
+    return {};
+}
+
+void WriteFileThrough(const QString &fileName, const std::function<void(QIODevice &device)> &write)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EFilerError(QStringLiteral("Cannot create file %1").arg(fileName));
-    {
-        TWriter w(&file);
-        write(w);
-        w.FlushBuffer();
+    try {
+        write(file);
+    } catch (...) {
+        file.cancelWriting();
+        throw;
+    }
+    // QSaveFile keeps a buffer of its own, and a failure to empty it inside commit() would still rename the
+    // fragment over the old file: empty it here and look at the outcome first
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting(); // the temporary file goes with the QSaveFile
+        throw EWriteError(QString::fromLatin1(streammsg::WriteError));
     }
     if (!file.commit())
         throw EFilerError(QStringLiteral("Cannot create file %1").arg(fileName));
 }
-
-} // namespace
 
 TLabelLayout DefaultLayout()
 {
@@ -164,6 +206,9 @@ TLabelLayout ReadLayoutFields(TReader &r)
     l.LabelShape = r.ReadString();
     l.Category = r.ReadString();
     l.ArtName = r.ReadString();
+    const QString problem = LayoutProblem(l);
+    if (!problem.isEmpty())
+        throw EReadError(problem);
     return CutLayoutTexts(l);
 }
 
@@ -213,6 +258,7 @@ QList<TKGraphicControl *> TKLabelObjectFiler::ReadObjectList(TReader &reader, QO
         if (next <= kMaxComponentNumber)
             name = QStringLiteral("Component%1").arg(next);
     };
+    objects.OnChild = OnChild;
     objects.NameInUse = [&](const QObject *, const QString &name) {
         const QString key = name.toLower();
         if (used.contains(key))
@@ -232,12 +278,17 @@ QList<TKGraphicControl *> TKLabelObjectFiler::ReadObjectList(TReader &reader, QO
 
 void TKLabelObjectFiler::SaveLabelFile(LabelHost &panel, const QString &fileName, const TLabelLayout &layout)
 {
-    SaveThrough(fileName, [&](TWriter &w) {
-        WriteObjects(w, panel.Objects());
-        w.WriteListBegin();
-        WriteLayoutFields(w, layout);
-        w.WriteListEnd();
-    });
+    WriteFileThrough(fileName, [&](QIODevice &device) { WriteLabelFile(&device, panel, layout); });
+}
+
+void TKLabelObjectFiler::WriteLabelFile(QIODevice *device, LabelHost &panel, const TLabelLayout &layout)
+{
+    TWriter w(device);
+    WriteObjects(w, panel.Objects());
+    w.WriteListBegin();
+    WriteLayoutFields(w, layout);
+    w.WriteListEnd();
+    w.FlushBuffer();
 }
 
 void TKLabelObjectFiler::LoadLabelFile(QObject *owner, LabelHost &panel, const QString &fileName,
@@ -265,12 +316,12 @@ void TKLabelObjectFiler::SaveSelection(const QList<TKGraphicControl *> &selectio
 {
     if (selection.isEmpty())
         return;
-    SaveThrough(fileName, [&](TWriter &w) { WriteObjects(w, selection); });
+    WriteFileThrough(fileName, [&](QIODevice &device) { WriteObjectList(&device, selection); });
 }
 
 void TKLabelObjectFiler::SaveObject(TKGraphicControl *object, const QString &fileName)
 {
-    SaveThrough(fileName, [&](TWriter &w) { WriteObjects(w, {object}); });
+    WriteFileThrough(fileName, [&](QIODevice &device) { WriteObjectList(&device, {object}); });
 }
 
 QList<TKGraphicControl *> TKLabelObjectFiler::PasteObjects(QObject *owner, LabelHost &panel, const QString &fileName)

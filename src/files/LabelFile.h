@@ -4,8 +4,11 @@
 #include "files/Stream.h"
 
 #include <QDebug>
+#include <QIODevice>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 namespace qm {
 
@@ -36,6 +39,16 @@ struct TLabelLayout {
     friend bool operator==(const TLabelLayout &, const TLabelLayout &) = default;
 };
 
+// What a layout may hold, kept by every reader of label files and of the catalogue and by the layout editor:
+// every length from 0 to kMaxLayoutInches, the label's and the page's sides at least kMinLayoutSide, and from
+// 1 to kMaxLabelsPerSheet labels a sheet.
+inline constexpr double kMaxLayoutInches = 25.0;
+inline constexpr double kMinLayoutSide = 0.01;
+inline constexpr int kMaxLabelsPerSheet = 501;
+// Why a layout cannot be used, naming the field and the bound ("The layout's Label Height (1e+300 inches) is not
+// between 0.01 and 25 inches"); empty when it can.
+QString LayoutProblem(const TLabelLayout &layout);
+
 // Maximum lengths of the text fields.
 inline constexpr int kLayoutNameMax = 60;
 inline constexpr int kPrinterTypeMax = 2;
@@ -54,8 +67,13 @@ TLabelLayout CutLayoutTexts(TLabelLayout layout);
 
 // The 18 fields as tagged values (no list around them); texts as strings, integers, lengths as extended floats.
 void WriteLayoutFields(TWriter &writer, const TLabelLayout &layout);
-// Reads the 18 fields, cutting texts to their maximum lengths.
+// Reads the 18 fields, cutting texts to their maximum lengths; a layout with a LayoutProblem is a read error.
 TLabelLayout ReadLayoutFields(TReader &reader);
+
+// Writes a file through a temporary file beside it that is renamed over the target only when every byte was
+// written: "Cannot create file %s" when it cannot be made, "Stream write error" when a write fails (the old file
+// stays as it was). Errors thrown by `write` cancel the file too.
+void WriteFileThrough(const QString &fileName, const std::function<void(QIODevice &device)> &write);
 
 QDebug operator<<(QDebug d, const TLabelLayout &l);
 
@@ -65,9 +83,10 @@ class TKLabelObjectFiler {
 public:
     TKLabelObjectFiler() = default;
 
-    // Writes the panel's objects in child order, then the layout, through a temporary file renamed over the
-    // target. "Cannot create file %s" when the file cannot be written.
+    // Writes the panel's objects in child order, then the layout, through WriteFileThrough.
     void SaveLabelFile(LabelHost &panel, const QString &fileName, const TLabelLayout &layout);
+    // The same onto an open device; "Stream write error" when it does not take every byte.
+    static void WriteLabelFile(QIODevice *device, LabelHost &panel, const TLabelLayout &layout);
     // Does nothing when the file does not exist. Objects read before a failure stay on the panel; the layout is
     // assigned only when the whole file was read. "Cannot open file %s" when it cannot be opened.
     void LoadLabelFile(QObject *owner, LabelHost &panel, const QString &fileName, TLabelLayout &layout);
@@ -87,6 +106,10 @@ public:
 
     // The first "Component<N>" (N from 0 to 1000) no component of the owner carries, or empty when all are.
     static QString FreeComponentName(QObject *owner, LabelHost *panel);
+
+    // Label objects hold no child objects, and a record that carries some is refused. When this is set, such
+    // children are read instead and handed over with the object that holds them (for a listing of the file).
+    std::function<void(QObject *holder, QObject *child)> OnChild;
 
 private:
     bool pasting_ = false;

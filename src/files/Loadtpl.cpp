@@ -32,24 +32,6 @@
 namespace qm {
 namespace {
 
-// Lengths beyond this, in inches, are no sheet of labels.
-constexpr double kMaxLength = 1000.0;
-// The position map of a sheet holds 501 labels.
-constexpr int kMaxLabelsPerSheet = 501;
-
-// Damage a stream cannot see: lengths and counts no sheet of labels has.
-void CheckRecord(const TLabelLayout &l)
-{
-    const double lengths[] = {l.LabelHeight, l.LabelWidth, l.TopMargin, l.LeftMargin, l.HorzPitch,
-                              l.VertPitch, l.PageWidth, l.PageHeight, l.RightHalfOffset, l.LowerHalfOffset};
-    for (double v : lengths)
-        if (!std::isfinite(v) || std::fabs(v) > kMaxLength)
-            throw EReadError(QString::fromLatin1(streammsg::InvalidPropertyValue));
-    if (l.NumAcross < 0 || l.NumDown < 0 || l.NumAcross > kMaxLabelsPerSheet || l.NumDown > kMaxLabelsPerSheet
-        || l.NumAcross * l.NumDown > kMaxLabelsPerSheet)
-        throw EReadError(QString::fromLatin1(streammsg::InvalidPropertyValue));
-}
-
 const char *const kProductWords[] = {"ADDRESS", "CARD", "DISK", "FILE", "INDEX", "MISC"};
 
 const char *const kProductCaptions[] = {"Address Labels", "Card Products",  "Diskette Labels", "File Folder Labels",
@@ -88,9 +70,7 @@ std::vector<TLabelLayout> ReadTemplateCatalogue(QIODevice *device)
     while (!r.EndOfList()) {
         if (static_cast<int>(table.size()) >= kMaxTemplates)
             return table; // a catalogue this long is cut here
-        TLabelLayout l = ReadLayoutFields(r);
-        CheckRecord(l);
-        table.push_back(std::move(l));
+        table.push_back(ReadLayoutFields(r));
     }
     r.ReadListEnd();
     return table;

@@ -35,7 +35,7 @@ inline constexpr qint64 kMaxCatalogueBytes = 16 * 1024 * 1024;
 
 // The records of a catalogue stream: stList, 18 fields per record, stEnd. Texts are cut to their record
 // lengths; a length stored with an integer tag is accepted. Throws EReadError on damage (wrong tags, truncation,
-// lengths that are not finite or beyond 1000 inches, counts outside 0 to 501 or more than 501 labels a sheet).
+// a record with a LayoutProblem).
 std::vector<TLabelLayout> ReadTemplateCatalogue(QIODevice *device);
 // The catalogue file's records; none when the file does not exist. Throws EReadError when it is damaged or
 // too large, EFilerError when it exists but cannot be opened.

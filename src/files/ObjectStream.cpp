@@ -330,6 +330,12 @@ void WritePropertiesAt(TWriter &w, const QObject *object, const QString &prefix,
         WriteDefined(w, *d, prefix);
 }
 
+// An object as messages name it: its name, or its class name when it has none.
+QString DisplayName(const QObject *object)
+{
+    return object->objectName().isEmpty() ? StreamClassName(object->metaObject()) : object->objectName();
+}
+
 } // namespace
 
 std::optional<QString> CursorToIdent(int cursor)
@@ -473,8 +479,18 @@ QObject *TObjectReader::ReadComponentAt(QObject *parent, int depth)
     while (!reader_.EndOfList())
         ReadProperty(created);
     reader_.ReadValue();
-    while (!reader_.EndOfList())
-        ReadComponentAt(created, depth + 1);
+    while (!reader_.EndOfList()) {
+        if (!OnChild) {
+            // refused before anything is made of it; the class name says what was there
+            if (reader_.NextValue() >= 0xF0 && (reader_.ReadByte() & 0x02))
+                reader_.ReadInteger();
+            const QString childClass = reader_.ReadStr();
+            throw EReadError(QStringLiteral("%1 holds a child object (%2); label objects have none")
+                                 .arg(DisplayName(created), childClass));
+        }
+        QObject *child = ReadComponentAt(created, depth + 1);
+        OnChild(created, child);
+    }
     reader_.ReadValue();
 
     QObject *done = object.release();
@@ -487,6 +503,11 @@ void TObjectReader::ReadProperty(QObject *object)
     QString path;
     try {
         path = reader_.ReadStr();
+    } catch (const EStreamError &e) {
+        // the name itself is cut short: say what was being read rather than show an empty name
+        throw EReadError(QStringLiteral("Error reading a property name of %1: %2").arg(DisplayName(object), e.Message()));
+    }
+    try {
         const QStringList parts = path.split(QLatin1Char('.'));
         QObject *target = object;
         for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
@@ -522,8 +543,7 @@ void TObjectReader::ReadProperty(QObject *object)
         reader_.SkipValue();
         Fail(streammsg::UnknownProperty);
     } catch (const EStreamError &e) {
-        const QString who = object->objectName().isEmpty() ? StreamClassName(object->metaObject()) : object->objectName();
-        throw EReadError(QString::fromLatin1(streammsg::PropertyError).arg(who, path, e.Message()));
+        throw EReadError(QString::fromLatin1(streammsg::PropertyError).arg(DisplayName(object), path, e.Message()));
     }
 }
 

@@ -54,6 +54,9 @@ public:
     // Whether another component of the owner already carries the name (asked once per object, just before a
     // non-empty name is assigned); by default the owner's Qt descendants are searched.
     std::function<bool(const QObject *object, const QString &name)> NameInUse;
+    // Label objects have no child objects: a record that holds one is refused ("… holds a child object …").
+    // When this is set, children are read instead (as Qt children of their holder) and handed over here.
+    std::function<void(QObject *holder, QObject *child)> OnChild;
 
     // Until the next byte is stEnd (not consumed): signature, record, proc(object). Then resolves references
     // and calls AfterLoad() on every created object in creation order. On a failure the object being read is

@@ -337,7 +337,13 @@ QByteArray TReader::ReadBytes(qint64 n)
         Read(out.data(), n);
         return out;
     }
-    // a device that cannot tell its size: grow only as bytes actually arrive
+    // a device that cannot tell its size: no more than a label file's values take, and grown only as bytes
+    // actually arrive
+    if (n > kMaxUnsizedValue)
+        throw EReadError(QStringLiteral("A value of %1 bytes is more than a stream of unknown length may hold "
+                                        "(%2 MB at most)")
+                             .arg(n)
+                             .arg(kMaxUnsizedValue / (1024 * 1024)));
     QByteArray out;
     constexpr qint64 kChunk = 65536;
     while (n > 0) {

@@ -125,6 +125,10 @@ private:
 // just after the last byte it consumed.
 class TReader {
 public:
+    // The longest value read from a device that cannot tell how much it still holds (a pipe): lengths beyond
+    // what a label file carries are refused before anything is allocated.
+    static constexpr qint64 kMaxUnsizedValue = 64 * 1024 * 1024;
+
     explicit TReader(QIODevice *device);
     ~TReader();
     TReader(const TReader &) = delete;
@@ -160,7 +164,8 @@ public:
     std::uint8_t ReadByte();
     std::uint32_t ReadUInt32();
     void Read(void *data, qint64 size);
-    // n bytes, checked against what the device still holds before anything is allocated.
+    // n bytes, checked against what the device still holds (or, when it cannot tell, against kMaxUnsizedValue)
+    // before anything is allocated.
     QByteArray ReadBytes(qint64 n);
     // Bytes known to remain, or -1 when the device cannot tell.
     qint64 Remaining() const;

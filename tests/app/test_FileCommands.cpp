@@ -6,7 +6,10 @@
 #include "platform/Fonts.h"
 #include "surface/Kqmpanel32.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +18,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qm;
 
@@ -26,16 +32,36 @@ struct Outcome {
     QByteArray err;
 };
 
-Outcome Quillmark(const QStringList &args)
+// The environment of a run from cron or a container: no display and no runtime folder.
+QProcessEnvironment Headless()
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    return env;
+}
+
+Outcome Run(const QString &program, const QStringList &args, const QProcessEnvironment &env)
+{
+    QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QM_BINARY), args);
+    p.start(program, args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+Outcome Quillmark(const QStringList &args)
+{
+    return Run(QStringLiteral(QM_BINARY), args, Headless());
+}
+
+// A bash command line, with $QM the program.
+Outcome Shell(const QString &script)
+{
+    QProcessEnvironment env = Headless();
+    env.insert(QStringLiteral("QM"), QStringLiteral(QM_BINARY));
+    return Run(QStringLiteral("bash"), {QStringLiteral("-c"), script}, env);
 }
 
 QByteArray Bytes(const QString &name)
@@ -54,7 +80,7 @@ protected:
     }
 
     // A design as the program saves it: objects named Component0, Component1, … in order.
-    QString SaveDesign()
+    QString SaveDesign(const QString &caption = QStringLiteral("Hello \"labels\""))
     {
         QWidget form;
         TKQuillmarkPanel32 panel(&form, &form);
@@ -70,7 +96,7 @@ protected:
         line->Pen()->SetColor(0x0000FE);
         panel.PlaceNewObject(line, {70, 10, 120, 50});
         auto *label = new TKPLabel(&form);
-        label->SetCaption(QStringLiteral("Hello \"labels\""));
+        label->SetCaption(caption);
         panel.PlaceNewObject(label, {130, 20, 200, 40});
         int n = 0;
         for (auto *o : panel.Objects())
@@ -91,6 +117,7 @@ TEST_F(FileCommandsTest, ConvertOfTheProgramsOwnFileGivesIdenticalBytes)
     const QString out = dir.filePath(QStringLiteral("out.QM"));
     const Outcome run = Quillmark({QStringLiteral("convert"), in, out});
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.err, QByteArray()); // its own messages only: none of Qt's start-up remarks
     EXPECT_EQ(Bytes(out), Bytes(in));
     EXPECT_GT(Bytes(in).size(), 100);
 }
@@ -99,6 +126,7 @@ TEST_F(FileCommandsTest, DumpListsLayoutAndObjectsInStreamOrder)
 {
     const Outcome run = Quillmark({QStringLiteral("dump"), SaveDesign()});
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.err, QByteArray());
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(run.out, &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.constData();
@@ -180,4 +208,143 @@ TEST_F(FileCommandsTest, CatalogueListsTheShippedSheets)
     const Outcome bad = Quillmark({QStringLiteral("--home"), dir.path(), QStringLiteral("catalogue")});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_FALSE(bad.err.isEmpty());
+}
+
+TEST_F(FileCommandsTest, OutputsAreStandardOutputOrRegularFilesAndNeverTheInput)
+{
+    const QString in = SaveDesign();
+    const QByteArray original = Bytes(in);
+    const QString link = dir.filePath(QStringLiteral("link.QM"));
+    ASSERT_TRUE(QFile::link(in, link));
+    const QString hard = dir.filePath(QStringLiteral("hard.QM"));
+    ASSERT_EQ(::link(QFile::encodeName(in).constData(), QFile::encodeName(hard).constData()), 0);
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        QStringList args;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{"print", in, "-o", in}, "is the file being read"},
+        {{"print", in, "-o", link}, "is the file being read"},
+        {{"convert", in, in}, "is the file being read"},
+        {{"convert", in, hard}, "is the file being read"},
+        {{"render", in, "-o", link}, "is the file being read"},
+        {{"print", in, "-o", "/dev/null"}, "/dev/null is not a regular file"},
+        {{"convert", in, fifo}, "fifo is not a regular file"},
+        {{"render", in, "-o", dir.path()}, "is not a regular file"},
+    };
+    for (const Case &c : cases) {
+        const Outcome run = Quillmark(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.constData();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    EXPECT_EQ(Bytes(in), original);
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile()); // not replaced by a regular file
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 4);
+}
+
+TEST_F(FileCommandsTest, DashWritesToStandardOutput)
+{
+    const QString in = SaveDesign();
+    Outcome run = Quillmark({QStringLiteral("print"), in, QStringLiteral("-o"), QStringLiteral("-")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.err, QByteArray());
+    EXPECT_TRUE(run.out.startsWith("%PDF-")) << run.out.left(16).constData();
+    EXPECT_TRUE(run.out.trimmed().endsWith("%%EOF"));
+
+    run = Quillmark({QStringLiteral("convert"), in, QStringLiteral("-")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(run.out, Bytes(in));
+
+    run = Quillmark({QStringLiteral("render"), in, QStringLiteral("-o"), QStringLiteral("-")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(QImage::fromData(run.out, "PNG").size(), QSize(254, 96));
+}
+
+TEST_F(FileCommandsTest, AnOutputThatCannotBeWrittenWholeKeepsTheOldFile)
+{
+    // the file system takes the first KB of each file and refuses the rest, as a full disk would
+    const QString in = SaveDesign(QString(2000, QLatin1Char('x')));
+    ASSERT_GT(Bytes(in).size(), 2000);
+    for (const char *name : {"o.qm", "o.pdf", "o.png"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("precious\n");
+    }
+    const QString limited = QStringLiteral("cd '%1' && trap '' XFSZ && ulimit -f 1 && ").arg(dir.path());
+    for (const QString &command : {QStringLiteral("\"$QM\" convert design.QM o.qm"),
+                                   QStringLiteral("\"$QM\" print design.QM -o o.pdf"),
+                                   QStringLiteral("\"$QM\" render design.QM -o o.png --zoom 4")}) {
+        const Outcome run = Shell(limited + command);
+        EXPECT_EQ(run.exitCode, 1) << command.toStdString() << ": " << run.err.constData();
+        EXPECT_TRUE(run.err.contains("Stream write error")) << command.toStdString() << ": " << run.err.constData();
+    }
+    for (const char *name : {"o.qm", "o.pdf", "o.png"})
+        EXPECT_EQ(Bytes(dir.filePath(QString::fromLatin1(name))), "precious\n") << name;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4); // no fragments left beside
+}
+
+TEST_F(FileCommandsTest, AnAbsurdLayoutIsRefusedByEveryCommand)
+{
+    // a design whose label is 1e300 inches high, written as it stands
+    QWidget form;
+    TKQuillmarkPanel32 panel(&form, &form);
+    panel.resize(254, 96);
+    auto *label = new TKPLabel(&form);
+    label->SetCaption(QStringLiteral("kept"));
+    panel.PlaceNewObject(label, {10, 10, 80, 30});
+    TLabelLayout layout = DefaultLayout();
+    layout.LabelHeight = 1e300;
+    const QString in = dir.filePath(QStringLiteral("huge.QM"));
+    TKLabelObjectFiler().SaveLabelFile(panel, in, layout);
+    const QString out = dir.filePath(QStringLiteral("out"));
+    for (const QStringList &args : {QStringList{"convert", in, out}, QStringList{"print", in, "-o", out},
+                                    QStringList{"render", in, "-o", out}, QStringList{"dump", in}}) {
+        const Outcome run = Quillmark(args);
+        EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains("The layout's Label Height (1e+300 inches) is not between 0.01 and 25 inches"))
+            << run.err.constData();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+TEST_F(FileCommandsTest, StreamOddities)
+{
+    // a label holding a child record: listed by dump, refused by convert
+    const QByteArray label = QByteArray("TPF0") + QByteArray("\x08TKPLabel\x05Inner", 15) + QByteArray("\x00\x00", 2);
+    QByteArray holder = QByteArray("\x01TPF0\x08TKPLabel\x05Outer", 20) + QByteArray("\x00", 1) + label.mid(4)
+                        + QByteArray("\x00\x00\x01", 3);
+    QBuffer layoutBytes;
+    layoutBytes.open(QIODevice::WriteOnly);
+    {
+        TWriter w(&layoutBytes);
+        WriteLayoutFields(w, DefaultLayout());
+    }
+    holder += layoutBytes.data() + QByteArray("\x00", 1);
+    const QString in = dir.filePath(QStringLiteral("children.QM"));
+    {
+        QFile f(in);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(holder);
+    }
+    Outcome run = Quillmark({QStringLiteral("dump"), in});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    const QJsonArray objects = QJsonDocument::fromJson(run.out).object().value("objects").toArray();
+    ASSERT_EQ(objects.size(), 1) << run.out.constData();
+    const QJsonArray children = objects[0].toObject().value("children").toArray();
+    ASSERT_EQ(children.size(), 1) << run.out.constData();
+    EXPECT_EQ(children[0].toObject().value("class").toString(), "TKPLabel");
+    run = Quillmark({QStringLiteral("convert"), in, dir.filePath(QStringLiteral("c.QM"))});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("Component0 holds a child object (TKPLabel); label objects have none"))
+        << run.err.constData();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("c.QM"))));
+
+    // a string of 0xFFFFFFFF bytes from a pipe that would deliver them: a message, no allocation of 4 GB
+    run = Shell(QStringLiteral("ulimit -v 2000000; (printf '\\001TPF0\\010TKPLabel\\000\\007Caption\\014\\377\\377\\377\\377';"
+                               " head -c 300000000 /dev/zero) | \"$QM\" dump /dev/stdin"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("Error reading Component0.Caption: A value of 4294967295 bytes")) << run.err.constData();
 }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -97,12 +98,31 @@ TEST(EdittplValidation, MessagesInOrder)
         {"page height", [](UserLayoutValues &v) { v.PageHeight = 0.2f; }, "Page Height must be at least .3 inches"},
         {"margins may be zero and labels need not fit",
          [](UserLayoutValues &v) { v.TopMargin = 0; v.LeftMargin = 0; v.PageWidth = 1; }, ""},
+        // what the editor accepts, a label file may hold: the same bound as every reader
+        {"the largest lengths the boxes hold", [](UserLayoutValues &v) {
+             for (float *f : {&v.LabelHeight, &v.LabelWidth, &v.TopMargin, &v.LeftMargin, &v.HorzPitch, &v.VertPitch,
+                              &v.PageWidth, &v.PageHeight})
+                 *f = static_cast<float>(kMaxUserLength);
+         }, ""},
+        {"beyond the layout bound", [](UserLayoutValues &v) { v.PageWidth = 26; },
+         "The layout's Page Width (26 inches) is not between 0.01 and 25 inches"},
     };
     for (const Case &c : cases) {
         UserLayoutValues v = Valid();
         c.change(v);
         EXPECT_EQ(ValidateUserLayout(v), QString::fromLatin1(c.message)) << c.what;
     }
+}
+
+TEST(EdittplValidation, TheBoxesHoldWhatALabelFileMayHold)
+{
+    EXPECT_EQ(kMaxUserLength, kMaxLayoutInches);
+    TUserEditLabelLayout d;
+    auto *box = d.findChild<TNumberBox *>(QStringLiteral("LabelWidthEdit"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->maximum(), 25.0);
+    d.SetDisplayMM(true);
+    EXPECT_EQ(box->maximum(), 635.0);
 }
 
 TEST(EdittplResult, AUserLayoutDropsTheCatalogueFields)
@@ -330,4 +350,89 @@ TEST_F(UserEditTest, GetUserDefinedLayoutKeepsTheUnitInTheSettings)
     EXPECT_TRUE(IniFile(home.filePath(QStringLiteral("QM.INI"))).ReadBool(QStringLiteral("User"),
                                                                           QStringLiteral("UseMM"), false));
     SetHomeDir(QString());
+}
+
+TEST_F(UserEditTest, SwitchingUnitsConvertsFromTheLengthAsEntered)
+{
+    TUserEditLabelLayout d;
+    Open(d, true);
+    // typed in millimetres, then inches and back, three times over: no drift from the rounded display
+    const std::pair<const char *, double> typed[] = {
+        {"LabelHeightEdit", 15}, {"LabelWidthEdit", 67.3}, {"TopMarginEdit", 4.5}, {"HorzPitchEdit", 70.01}};
+    for (const auto &[name, mm] : typed)
+        Get<TNumberBox>(d, name)->setValue(mm);
+    for (int round = 0; round < 3; ++round) {
+        Get<QRadioButton>(d, "UseInchesRadio")->click();
+        EXPECT_EQ(Text(d, "LabelHeightEdit"), QStringLiteral("0.591"));
+        Get<QRadioButton>(d, "UseMMRadio")->click();
+        for (const auto &[name, mm] : typed)
+            EXPECT_EQ(Get<TNumberBox>(d, name)->value(), mm) << name << " round " << round;
+    }
+    // a value typed while inches are shown is converted from what was typed
+    Get<QRadioButton>(d, "UseInchesRadio")->click();
+    Get<TNumberBox>(d, "LabelHeightEdit")->setValue(0.6);
+    Get<QRadioButton>(d, "UseMMRadio")->click();
+    EXPECT_EQ(Text(d, "LabelHeightEdit"), QStringLiteral("15.24"));
+    // Ok still takes millimetres rounded to three decimals of an inch
+    Ok(d);
+    ASSERT_EQ(d.result(), QDialog::Accepted) << messages.texts.join('|').toStdString();
+    EXPECT_FLOAT_EQ(d.Result().LabelHeight, 0.6f);
+    EXPECT_FLOAT_EQ(d.Result().TopMargin, 0.177f);
+}
+
+TEST_F(UserEditTest, ASheetBeyondTheEditorIsShownAsFarAsItGoesWithANote)
+{
+    // Avery 89101: sixteen spine inserts across one row
+    UserLayoutValues spines = Valid();
+    spines.NumAcross = 16;
+    spines.NumDown = 1;
+    spines.LabelWidth = 0.5f;
+    spines.LabelHeight = 11;
+    spines.HorzPitch = 0.5f;
+    spines.VertPitch = 11;
+    {
+        TUserEditLabelLayout d;
+        d.SetValues(spines);
+        d.show();
+        QCoreApplication::processEvents();
+        auto *note = Get<QLabel>(d, "LimitsNote");
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_TRUE(note->text().contains(QStringLiteral("16 labels across: the editor holds 1 to 10, so it shows 10.")))
+            << note->text().toStdString();
+        EXPECT_EQ(Get<QSpinBox>(d, "NumAcrossSpin")->value(), 10);
+        Ok(d);
+        ASSERT_EQ(d.result(), QDialog::Accepted) << messages.texts.join('|').toStdString();
+        UserLayoutValues expected = spines;
+        expected.NumAcross = 10; // the rest is kept as it was
+        EXPECT_EQ(d.Result(), expected);
+    }
+    // CD spine labels narrower than half an inch: kept in the box, named in the note, refused by Ok as ever
+    UserLayoutValues narrow = Valid();
+    narrow.LabelWidth = 0.21875f;
+    narrow.LabelHeight = 4.6875f;
+    narrow.VertPitch = 5;
+    {
+        TUserEditLabelLayout d;
+        d.SetValues(narrow);
+        d.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(UserLayoutLimits(narrow), QStringList{QStringLiteral(
+                      "Labels 0.21875 inch wide: the editor needs a Label Width of at least .5 inch (or 13mm).")});
+        EXPECT_TRUE(Get<QLabel>(d, "LimitsNote")->isVisible());
+        EXPECT_EQ(Text(d, "LabelWidthEdit"), QStringLiteral("0.219"));
+        Ok(d);
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(messages.texts.last(), QStringLiteral("Label Width must be at least .5 inch (or 13mm)"));
+    }
+    // lengths beyond the boxes are brought to their largest value and said so; a layout the editor holds gets
+    // no note
+    UserLayoutValues wide = Valid();
+    wide.PageWidth = 40;
+    EXPECT_EQ(HeldUserValues(wide).PageWidth, 25.0f);
+    EXPECT_EQ(UserLayoutLimits(wide),
+              QStringList{QStringLiteral("Page Width of 40 inches: the editor holds 0 to 25 inches, so it shows 25.")});
+    EXPECT_TRUE(UserLayoutLimits(Valid()).isEmpty());
+    TUserEditLabelLayout d;
+    Open(d, false);
+    EXPECT_FALSE(Get<QLabel>(d, "LimitsNote")->isVisible());
 }

@@ -8,10 +8,14 @@
 #include "objects/Kplabel.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
 #include <limits>
 #include <memory>
 
@@ -281,20 +285,119 @@ TEST_F(LabelFile, FileErrors)
     }
 }
 
-TEST_F(LabelFile, NonFiniteLengthsAreRefused)
+TEST_F(LabelFile, LayoutsBeyondTheBoundsAreRefusedWithTheFieldNamed)
 {
-    TLabelLayout l = DefaultLayout();
-    l.PageWidth = std::numeric_limits<double>::quiet_NaN();
-    filer.SaveLabelFile(*host, Path("nan.qm"), l);
-    TLabelLayout read = DefaultLayout();
-    read.LayoutName = "kept";
-    try {
-        filer.LoadLabelFile(&form, *host, Path("nan.qm"), read);
-        FAIL() << "no error";
-    } catch (const EReadError &e) {
-        EXPECT_EQ(e.Message(), "Invalid property value");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char *what;
+        std::function<void(TLabelLayout &)> change;
+        const char *message; // empty: the layout is usable
+    };
+    const Case cases[] = {
+        {"1e300 high", [](TLabelLayout &l) { l.LabelHeight = 1e300; },
+         "The layout's Label Height (1e+300 inches) is not between 0.01 and 25 inches"},
+        {"3e7 wide", [](TLabelLayout &l) { l.LabelWidth = 3e7; },
+         "The layout's Label Width (3e+07 inches) is not between 0.01 and 25 inches"},
+        {"-2 wide", [](TLabelLayout &l) { l.LabelWidth = -2; },
+         "The layout's Label Width (-2 inches) is not between 0.01 and 25 inches"},
+        {"not a number", [nan](TLabelLayout &l) { l.PageWidth = nan; },
+         "The layout's Page Width (nan inches) is not between 0.01 and 25 inches"},
+        {"infinite offset", [inf](TLabelLayout &l) { l.LowerHalfOffset = inf; },
+         "The layout's Lower Half Offset (inf inches) is not between 0 and 25 inches"},
+        {"a page over 25 inches", [](TLabelLayout &l) { l.PageHeight = 25.5; },
+         "The layout's Page Height (25.5 inches) is not between 0.01 and 25 inches"},
+        {"a negative margin", [](TLabelLayout &l) { l.TopMargin = -0.5; },
+         "The layout's Top Margin (-0.5 inches) is not between 0 and 25 inches"},
+        {"no label across", [](TLabelLayout &l) { l.NumAcross = 0; },
+         "The layout's # Across (0) is not between 1 and 501"},
+        {"more labels than a sheet holds", [](TLabelLayout &l) { l.NumAcross = 30; l.NumDown = 30; },
+         "The layout has 900 labels a sheet; at most 501 can be printed"},
+        {"the largest sides", [](TLabelLayout &l) {
+             l.LabelHeight = l.LabelWidth = l.PageWidth = l.PageHeight = 25;
+             l.NumAcross = 1;
+             l.NumDown = 501;
+         }, ""},
+        {"the smallest sides, no margins", [](TLabelLayout &l) {
+             l.LabelHeight = l.LabelWidth = 0.01;
+             l.TopMargin = l.LeftMargin = l.HorzPitch = l.VertPitch = 0;
+         }, ""},
+    };
+    for (const Case &c : cases) {
+        TLabelLayout l = DefaultLayout();
+        c.change(l);
+        EXPECT_EQ(LayoutProblem(l), QString::fromLatin1(c.message)) << c.what;
+        if (!*c.message) // what passes is saved by the main window as a layout that passes again
+            EXPECT_EQ(LayoutProblem(MainWindowLayout(l)), QString()) << c.what;
+        // written as asked, read back only when usable; a refused one leaves the holder's layout alone
+        filer.SaveLabelFile(*host, Path("bound.qm"), l);
+        TLabelLayout read = DefaultLayout();
+        read.LayoutName = "kept";
+        try {
+            filer.LoadLabelFile(&form, *host, Path("bound.qm"), read);
+            EXPECT_EQ(*c.message, '\0') << c.what << ": read without an error";
+            EXPECT_EQ(read, l) << c.what;
+        } catch (const EReadError &e) {
+            EXPECT_EQ(e.Message(), QString::fromLatin1(c.message)) << c.what;
+            EXPECT_EQ(read.LayoutName, "kept") << c.what;
+        }
     }
-    EXPECT_EQ(read.LayoutName, "kept");
+}
+
+namespace {
+
+// While it lives, files of this process cannot grow beyond `bytes`: a write past it fails (EFBIG) as on a full
+// disk, after everything before it was taken.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+TEST_F(LabelFile, ASaveWhoseLastBytesCannotBeWrittenKeepsTheOldFile)
+{
+    for (int i = 0; i < 3; ++i)
+        AddLabel(*host, &form, QString(1000, QLatin1Char('a' + i)), 10 * i, 5);
+    WriteFile(Path("o.qm"), "precious\n");
+    WriteFile(Path("Clipbrd.tmp"), "clipboard\n");
+    const auto expectWriteError = [](const std::function<void()> &save, const char *what) {
+        try {
+            save();
+            ADD_FAILURE() << what << ": reported success";
+        } catch (const EWriteError &e) {
+            EXPECT_EQ(e.Message(), "Stream write error") << what;
+        }
+    };
+    {
+        // the design is over 3 KB; the file system takes the first KB and refuses the rest
+        const FileSizeLimit limit(1024);
+        expectWriteError([&] { filer.SaveLabelFile(*host, Path("o.qm"), DefaultLayout()); }, "label file");
+        expectWriteError([&] { filer.SaveSelection(host->Objects(), Path("Clipbrd.tmp")); }, "clipboard");
+        expectWriteError([&] { filer.SaveLabelFile(*host, Path("new.qm"), DefaultLayout()); }, "new file");
+    }
+    EXPECT_EQ(FileBytes(Path("o.qm")), "precious\n");
+    EXPECT_EQ(FileBytes(Path("Clipbrd.tmp")), "clipboard\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Clipbrd.tmp", "o.qm"})); // no fragments
+    // with room again the same save goes through whole
+    filer.SaveLabelFile(*host, Path("o.qm"), DefaultLayout());
+    EXPECT_GT(FileBytes(Path("o.qm")).size(), 3000);
 }
 
 TEST_F(LabelFile, SaveReplacesTheOldFileWhole)

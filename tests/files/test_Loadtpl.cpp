@@ -157,7 +157,7 @@ TEST(LoadtplCatalogue, DamagedRecordsAreReadErrors)
              b[1 + 2 + 25] = char(stShortString); // the tag of LabelHeight after the name
          }},
         {"not a number", [nan](QByteArray &, TLabelLayout &l) { l.LabelWidth = nan; }},
-        {"a length beyond 1000 inches", [](QByteArray &, TLabelLayout &l) { l.PageHeight = 1e30; }},
+        {"a length beyond the layout bound", [](QByteArray &, TLabelLayout &l) { l.PageHeight = 1e30; }},
         {"a negative count", [](QByteArray &, TLabelLayout &l) { l.NumDown = -1; }},
         {"more labels than a sheet holds", [](QByteArray &, TLabelLayout &l) {
              l.NumAcross = 30;

@@ -320,6 +320,52 @@ TEST_F(ObjectStream, PropertyFailuresAreWrappedWithObjectAndPath)
         w.WriteInteger(1);
     });
     EXPECT_EQ(ReadInto(noName, &owner), "Error reading TSample.Bogus: Property does not exist");
+
+    // a record cut inside a property name says what was being read, not an empty name
+    const QByteArray cutName = WithProperty([](TWriter &w) { w.WriteStr("Caption"); }).left(4 + 8 + 8 + 4);
+    EXPECT_EQ(ReadInto(cutName, &owner), "Error reading a property name of Sample1: Stream read error");
+}
+
+TEST_F(ObjectStream, ChildRecordsAreRefusedUnlessAskedFor)
+{
+    // a record holding two child records, the second with a child of its own
+    const auto record = [](TWriter &w, const char *cls, const char *name, const std::function<void()> &children) {
+        w.WriteStr(cls);
+        w.WriteStr(name);
+        w.WriteStr("Number");
+        w.WriteInteger(7);
+        w.WriteListEnd();
+        children();
+        w.WriteListEnd();
+    };
+    const QByteArray bytes = Write([&](TWriter &w) {
+        w.WriteSignature();
+        record(w, "TSample", "Holder", [&] {
+            record(w, "TSampleChild", "Inner1", [] {});
+            record(w, "TSample", "Inner2", [&] { record(w, "TSample", "Innermost", [] {}); });
+        });
+    });
+    {
+        QObject owner;
+        EXPECT_EQ(ReadInto(bytes, &owner), "Holder holds a child object (TSampleChild); label objects have none");
+        EXPECT_TRUE(owner.findChildren<TSample *>().isEmpty());
+    }
+    // asked for, they are read and handed over in the file's order, each with its holder
+    QObject owner;
+    QByteArray list = bytes;
+    list.append('\0');
+    QBuffer buf(&list);
+    buf.open(QIODevice::ReadOnly);
+    TReader r(&buf);
+    TObjectReader reader(r, &owner);
+    QStringList handed;
+    reader.OnChild = [&](QObject *holder, QObject *child) {
+        handed << holder->objectName() + QLatin1Char('>') + child->objectName();
+        EXPECT_EQ(child->parent(), holder);
+        EXPECT_EQ(qobject_cast<TSample *>(child)->Number(), 7);
+    };
+    ASSERT_NO_THROW(reader.ReadComponents());
+    EXPECT_EQ(handed, QStringList({"Holder>Inner1", "Inner2>Innermost", "Holder>Inner2"}));
 }
 
 TEST_F(ObjectStream, RecordFailures)

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -262,4 +263,56 @@ TEST(Stream, LongWritesPassThroughTheBuffer)
         EXPECT_EQ(r.ReadInteger(), 9);
         return 0;
     });
+}
+
+namespace {
+
+// A pipe: sequential, it gives its head and then as many filler bytes as are asked for, counting them.
+class EndlessPipe : public QIODevice {
+public:
+    explicit EndlessPipe(QByteArray head) : head_(std::move(head)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 delivered = 0;
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        qint64 n = 0;
+        while (n < max && !head_.isEmpty()) {
+            data[n++] = head_.front();
+            head_.remove(0, 1);
+        }
+        std::fill(data + n, data + max, 'z');
+        delivered += max;
+        return max;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray head_;
+};
+
+} // namespace
+
+TEST(Stream, LengthsFromAStreamOfUnknownSizeAreBoundedBeforeAllocating)
+{
+    // 0xFFFFFFFF bytes announced by a pipe that would deliver them all: refused at once with a message
+    for (const char *head : {"0cffffffff", "0affffffff", "0c01000004"}) {
+        EndlessPipe pipe(Hex(head));
+        TReader r(&pipe);
+        try {
+            if (head[1] == 'a')
+                r.ReadBinary();
+            else
+                r.ReadString();
+            ADD_FAILURE() << head << ": no error";
+        } catch (const EReadError &e) {
+            EXPECT_TRUE(e.Message().startsWith("A value of ")) << e.Message().toStdString();
+        }
+        EXPECT_LT(pipe.delivered, 1 << 20) << head; // no more than the read-ahead of the buffers
+    }
+    // what a label file may carry still comes through, as far as the pipe delivers it
+    EndlessPipe pipe(Hex("0c00000100")); // 64 KB
+    TReader r(&pipe);
+    EXPECT_EQ(r.ReadString(), QString(65536, QLatin1Char('z')));
 }
