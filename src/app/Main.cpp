@@ -1,6 +1,7 @@
 // TQMMainScreen: the main window's controls, its file, font, zoom, tool and help commands, and the about box.
 #include "app/Main.h"
 
+#include "app/HelpCommands.h"
 #include "app/StartUp.h"
 #include "dialogs/DialogEditors.h"
 #include "files/Stream.h"
@@ -300,6 +301,7 @@ TQMMainScreen::TQMMainScreen(QWidget *parent) : QMainWindow(parent)
     WireCommand(Command::PrintOrPreview, [this] { mnuPrintClick(); });
     WireCommand(Command::PrinterFineTuning, [this] { mnuPrinterFineTuningClick(); });
     WireCommand(Command::PrinterSetup, [this] { mnuPrintSetupClick(); });
+    WireHelpCommands(*this);
     UpdateCommandStates();
 
     resize(602, 410 + menuBar()->sizeHint().height());

@@ -1,6 +1,8 @@
 // TQmDialog: shared buttons, help topic and centring of the property dialogs.
 #include "dialogs/DialogFrame.h"
 
+#include "platform/Help.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -42,11 +44,11 @@ TQmDialog::TQmDialog(const QString &caption, int helpTopic, QWidget *parent)
     cancel_->setObjectName(QStringLiteral("CancelButton"));
     help_ = new QPushButton(QStringLiteral("Help"), this);
     help_->setObjectName(QStringLiteral("HelpButton"));
-    // the help file is not part of the program yet; the button waits for it
-    help_->setEnabled(false);
+    WireHelpButton(this, help_, helpTopic);
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
     buttons->addWidget(help_);
+    buttons->addWidget(MakeWhatsThisButton(this));
     outer->addLayout(buttons);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,13 +1,15 @@
 // The layout dialogs' button row.
 #include "files/DialogButtons.h"
 
+#include "platform/Help.h"
+
 #include <QBoxLayout>
 #include <QDialog>
 #include <QPushButton>
 
 namespace qm {
 
-DialogButtons AddDialogButtons(QDialog *dialog, QBoxLayout *row)
+DialogButtons AddDialogButtons(QDialog *dialog, QBoxLayout *row, int helpTopic)
 {
     DialogButtons b;
     b.Ok = new QPushButton(QStringLiteral("Ok"), dialog);
@@ -17,11 +19,8 @@ DialogButtons AddDialogButtons(QDialog *dialog, QBoxLayout *row)
     b.Cancel->setObjectName(QStringLiteral("CancelButton"));
     auto *help = new QPushButton(QStringLiteral("Help"), dialog);
     help->setObjectName(QStringLiteral("HelpButton"));
-    // the help file is not part of the program yet; both help buttons wait for it
-    help->setEnabled(false);
-    auto *mouseHelp = new QPushButton(QStringLiteral("?"), dialog);
-    mouseHelp->setObjectName(QStringLiteral("MouseHelpButton"));
-    mouseHelp->setEnabled(false);
+    WireHelpButton(dialog, help, helpTopic);
+    QPushButton *mouseHelp = MakeWhatsThisButton(dialog);
     row->addWidget(b.Ok);
     row->addWidget(b.Cancel);
     row->addWidget(help);

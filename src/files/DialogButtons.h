@@ -12,8 +12,8 @@ struct DialogButtons {
     QPushButton *Cancel = nullptr;
 };
 
-// Adds the four buttons to a row: Ok (default) and Cancel (rejects the dialog), then Help and "?", which wait
-// for the help file and stay disabled.
-DialogButtons AddDialogButtons(QDialog *dialog, QBoxLayout *row);
+// Adds the four buttons to a row: Ok (default) and Cancel (rejects the dialog), then Help (and F1), which opens
+// the help topic, and "?", which shows the next control clicked's "What's this?" text.
+DialogButtons AddDialogButtons(QDialog *dialog, QBoxLayout *row, int helpTopic);
 
 } // namespace qm

@@ -2,6 +2,7 @@
 #include "files/Edittpl.h"
 
 #include "files/DialogButtons.h"
+#include "platform/Help.h"
 
 #include "platform/Messages.h"
 #include "platform/SettingsFile.h"
@@ -312,7 +313,7 @@ TUserEditLabelLayout::TUserEditLabelLayout(QWidget *parent) : QDialog(parent)
     auto *buttons = new QHBoxLayout;
     outer->addLayout(buttons);
     buttons->addStretch(1);
-    const DialogButtons dialogButtons = AddDialogButtons(this, buttons);
+    const DialogButtons dialogButtons = AddDialogButtons(this, buttons, HelpTopic::UserDefinedLayout);
 
     connect(dialogButtons.Ok, &QPushButton::clicked, this, &TUserEditLabelLayout::OkClick);
     connect(labelWidth_, &QAbstractSpinBox::editingFinished, this, &TUserEditLabelLayout::LabelWidthExit);

@@ -2,6 +2,7 @@
 #include "files/Loadtpl.h"
 
 #include "files/DialogButtons.h"
+#include "platform/Help.h"
 
 #include "platform/Home.h"
 #include "platform/Messages.h"
@@ -291,7 +292,7 @@ TSelectTemplate::TSelectTemplate(QWidget *parent) : QDialog(parent), catalogueFi
     auto *buttons = new QHBoxLayout;
     outer->addLayout(buttons);
     buttons->addStretch(1);
-    ok_ = AddDialogButtons(this, buttons).Ok;
+    ok_ = AddDialogButtons(this, buttons, HelpTopic::SelectTemplate).Ok;
 
     connect(ok_, &QPushButton::clicked, this, &TSelectTemplate::OkClick);
     connect(search_, &QLineEdit::textChanged, this, &TSelectTemplate::SearchChanged);

@@ -4,6 +4,8 @@
 
 #include "platform/Fonts.h"
 #include "platform/Home.h"
+#include "platform/Help.h"
+#include "platform/Help.h"
 #include "platform/Messages.h"
 #include "platform/QPainterCanvas.h"
 #include "platform/Rounding.h"
@@ -144,8 +146,7 @@ TLabelPrintPrep::TLabelPrintPrep(const TLabelLayout &layout, QWidget *parent, TR
     setup->setObjectName(QStringLiteral("SetupButton"));
     auto *help = new QPushButton(QStringLiteral("Help"), this);
     help->setObjectName(QStringLiteral("HelpButton"));
-    // the help file is not part of the program yet; the button waits for it
-    help->setEnabled(false);
+    WireHelpButton(this, help, kHelpTopic);
     connect(cancel, &QPushButton::clicked, this, &TLabelPrintPrep::reject);
     connect(print, &QPushButton::clicked, this, &TLabelPrintPrep::PrintClick);
     connect(preview, &QPushButton::clicked, this, &TLabelPrintPrep::PreviewClick);
@@ -158,7 +159,7 @@ TLabelPrintPrep::TLabelPrintPrep(const TLabelLayout &layout, QWidget *parent, TR
     side->addWidget(pages_);
     side->addWidget(perPage_);
     side->addStretch();
-    for (QPushButton *b : {cancel, print, preview, setup, help})
+    for (QPushButton *b : {cancel, print, preview, setup, help, MakeWhatsThisButton(this)})
         side->addWidget(b);
     auto *layoutBox = new QHBoxLayout(this);
     layoutBox->addWidget(sheet, 1);

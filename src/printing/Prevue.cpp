@@ -2,6 +2,7 @@
 #include "printing/Prevue.h"
 
 #include "platform/Fonts.h"
+#include "platform/Help.h"
 #include "platform/Rounding.h"
 #include "platform/WindowPlacement.h"
 #include "printing/PainterReport.h"
@@ -98,8 +99,7 @@ TPreviewForm::TPreviewForm(const RecordedReport &recording, QWidget *parent) : Q
     QPushButton *next = button(QStringLiteral("NextPageButton"), QStringLiteral(">"), QStringLiteral("Next page"));
     QPushButton *last = button(QStringLiteral("LastPageButton"), QStringLiteral(">|"), QStringLiteral("Last page"));
     QPushButton *help = button(QStringLiteral("HelpButton"), QStringLiteral("Help"), QString());
-    // the help file is not part of the program yet; the button waits for it
-    help->setEnabled(false);
+    WireHelpButton(this, help, kHelpTopic);
     navigation_ = {first, prev, next, last};
 
     connect(ok, &QPushButton::clicked, this, &TPreviewForm::accept);
@@ -114,7 +114,8 @@ TPreviewForm::TPreviewForm(const RecordedReport &recording, QWidget *parent) : Q
     connect(last, &QPushButton::clicked, this, [this] { GoToPage(PageCount() - 1); });
 
     auto *bar = new QHBoxLayout;
-    for (QPushButton *b : {ok, zoomIn, zoomOut, fitWidth, fitPage, actual, first, prev, next, last, help})
+    for (QPushButton *b : {ok, zoomIn, zoomOut, fitWidth, fitPage, actual, first, prev, next, last, help,
+                           MakeWhatsThisButton(this)})
         bar->addWidget(b);
     bar->addStretch();
 

@@ -1,6 +1,8 @@
 // TPrintFineTune: the "Printer Fine-Tuning" dialog for the four 1/32-inch printing corrections.
 #include "printing/Printft.h"
 
+#include "platform/Help.h"
+#include "platform/Help.h"
 #include "platform/Messages.h"
 
 #include <QGridLayout>
@@ -83,8 +85,7 @@ TPrintFineTune::TPrintFineTune(TFineTune &values, QWidget *parent) : QDialog(par
     defaults->setObjectName(QStringLiteral("DefaultButton"));
     auto *help = new QPushButton(QStringLiteral("Help"), this);
     help->setObjectName(QStringLiteral("HelpButton"));
-    // the help file is not part of the program yet; the button waits for it
-    help->setEnabled(false);
+    WireHelpButton(this, help, kHelpTopic);
     connect(ok, &QPushButton::clicked, this, &TPrintFineTune::accept);
     connect(cancel, &QPushButton::clicked, this, &TPrintFineTune::reject);
     connect(defaults, &QPushButton::clicked, this, &TPrintFineTune::SetDefaults);

@@ -29,7 +29,7 @@ TEST(TGetLabelText, CaptionControlsAndHelpTopic)
     EXPECT_EQ(ok->text(), QStringLiteral("Ok"));
     EXPECT_TRUE(ok->isDefault());
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
-    EXPECT_FALSE(help->isEnabled()); // no help file yet
+    EXPECT_TRUE(help->isEnabled());
 }
 
 TEST(TGetLabelText, OkReturnsTheEnteredTextCancelRejects)

@@ -390,7 +390,7 @@ TEST_F(SelectTemplateTest, ControlsCarryTheirCaptions)
     EXPECT_TRUE(Radio(d, "PrinterTypeGroup0")->isChecked());
     EXPECT_TRUE(Radio(d, "RegionGroup0")->isChecked());
     EXPECT_TRUE(d.findChild<QPushButton *>(QStringLiteral("OkButton"))->isDefault());
-    EXPECT_FALSE(d.findChild<QPushButton *>(QStringLiteral("HelpButton"))->isEnabled());
+    EXPECT_TRUE(d.findChild<QPushButton *>(QStringLiteral("HelpButton"))->isEnabled());
 }
 
 TEST_F(SelectTemplateTest, ChangeLayoutPresetsFromTheCurrentLayoutAndFindsIt)
