@@ -2,6 +2,8 @@
 // beside the main window.
 #pragma once
 
+#include "app/AsstQuibbForm.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -10,7 +12,6 @@ class QWidget;
 
 namespace qm {
 
-class TAssistantQuibbForm;
 class TReader;
 class TWriter;
 

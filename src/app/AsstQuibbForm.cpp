@@ -44,6 +44,27 @@ QFrame *Line(QWidget *parent, int top)
     return line;
 }
 
+// A title broken into lines that fit `width`: a space before a word becomes a line break where the line would
+// grow too long, so replacing the breaks by spaces gives the title back.
+QString WrapTitle(const QString &title, const QFontMetrics &metrics, int width)
+{
+    QString text = title;
+    int lineStart = 0;
+    int lastBreak = -1; // the last space before a word on the current line
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != QLatin1Char(' '))
+            continue;
+        // a word ends here: break before it when the line has grown too long
+        if (metrics.horizontalAdvance(text.mid(lineStart, i - lineStart)) > width && lastBreak > lineStart) {
+            text[lastBreak] = QLatin1Char('\n');
+            lineStart = lastBreak + 1;
+        }
+        if (i + 1 < text.size() && text[i + 1] != QLatin1Char(' '))
+            lastBreak = i;
+    }
+    return text;
+}
+
 // The window's outline: a rounded rectangle with a corner ellipse of width div 8 by height div 8.
 QPainterPath Outline(const QRectF &r, int w, int h)
 {
@@ -135,6 +156,7 @@ QWidget *TAssistantQuibbForm::BuildMainPage()
         b->setStyleSheet(QStringLiteral(
             "QPushButton { border: 1px solid transparent; border-radius: 10px; text-align: left; padding: 2px 4px; "
             "background: transparent; } QPushButton:hover { border-color: #7f9db9; background: #fff8d0; }"));
+        b->setFont(font()); // a style sheet would otherwise give it the application's font
         topics_[k] = b;
         connect(b, &QPushButton::clicked, this, [this, k] { TopicClick(k); });
     }
@@ -157,6 +179,7 @@ QWidget *TAssistantQuibbForm::BuildAnswerPage(bool memo)
     caption->setObjectName(memo ? QStringLiteral("MemoPageCaption") : QStringLiteral("LabelPageCaption"));
     caption->setGeometry(0, 0, kPageWidth, 45);
     caption->setWordWrap(true);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont bold = font();
     bold.setBold(true);
     caption->setFont(bold);
@@ -195,6 +218,7 @@ QPushButton *TAssistantQuibbForm::SeeAlsoButton(QWidget *page)
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { color: green; border: none; text-align: left; }"));
+    b->setFont(font());
     b->setGeometry(0, kPageHeight - 30, kPageWidth, 24);
     b->setWhatsThis(QStringLiteral("Open the Frequently Asked Questions of the help."));
     Line(page, kPageHeight - 4);
@@ -230,7 +254,7 @@ void TAssistantQuibbForm::FillPage()
         const bool used = k < shown_;
         const int index = first_ - 1 + k;
         if (used)
-            b->setText(titles_[index]);
+            b->setText(WrapTitle(titles_[index], b->fontMetrics(), kPageWidth - 40));
         b->setProperty("Tag", index);
         b->setVisible(used);
         b->setEnabled(used);
@@ -270,7 +294,7 @@ void TAssistantQuibbForm::TopicClick(int button)
     if (index < 0 || index >= answers_.size())
         return;
     const QString &answer = answers_[index];
-    const QString caption = topics_[button]->text();
+    const QString caption = titles_[index];
     if (!FitsLabelPage(answer)) {
         memo_->setPlainText(answer);
         memoCaption_->setText(caption);

@@ -26,10 +26,12 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSysInfo>
 #include <QTextCursor>
 #include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <sys/utsname.h>
@@ -74,6 +76,16 @@ QString BuildDate()
 {
     const QDate date = QLocale::c().toDate(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
     return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString::fromLatin1(__DATE__);
+}
+
+// A name the system reports, without control characters.
+QString Printable(const QString &text)
+{
+    QString out;
+    for (const QChar c : text)
+        if (c.isPrint())
+            out += c;
+    return out.trimmed();
 }
 
 QString YesNo(bool flag)
@@ -330,8 +342,9 @@ QString TConfigurationInfo::GetCountry() const
         system = SystemLocaleName(ReadSystemFile(QStringLiteral("/etc/locale.conf")));
     const QString systemText =
         system.isEmpty() ? QStringLiteral("n/a") : QLocale::territoryToCode(QLocale(system).territory());
-    return QStringLiteral("User: ") + QLocale::territoryToCode(QLocale().territory())
-           + QStringLiteral(";    System: ") + systemText;
+    const QString user = QLocale::territoryToCode(QLocale().territory());
+    return QStringLiteral("User: ") + (user.isEmpty() ? QStringLiteral("n/a") : user)
+           + QStringLiteral(";    System: ") + (systemText.isEmpty() ? QStringLiteral("n/a") : systemText);
 }
 
 void TConfigurationInfo::AddEnvironmentLines()
@@ -369,9 +382,9 @@ void TConfigurationInfo::FillWithSystemValues()
     QString mouse;
     for (const QInputDevice *d : QInputDevice::devices()) {
         if (keyboard.isEmpty() && d->type() == QInputDevice::DeviceType::Keyboard)
-            keyboard = d->name();
+            keyboard = Printable(d->name());
         if (mouse.isEmpty() && d->type() == QInputDevice::DeviceType::Mouse)
-            mouse = d->name();
+            mouse = Printable(d->name());
     }
     QString display = QGuiApplication::platformName();
     const QString session = qEnvironmentVariable("XDG_SESSION_TYPE");
@@ -389,18 +402,18 @@ void TConfigurationInfo::FillWithPrinterValues()
     AddLine(QString());
     AddLine(QStringLiteral("[PrinterPorts]"));
     for (const QPrinterInfo &p : printers)
-        AddLine(p.printerName() + QLatin1Char('=') + PrinterState(p.state())
+        AddLine(Printable(p.printerName()) + QLatin1Char('=') + PrinterState(p.state())
                 + (p.isDefault() ? QStringLiteral(",default") : QString()));
     AddLine(QString());
     AddLine(QStringLiteral("[Devices]"));
     for (const QPrinterInfo &p : printers)
-        AddLine(p.printerName() + QLatin1Char('=')
-                + (p.makeAndModel().isEmpty() ? p.description() : p.makeAndModel()));
+        AddLine(Printable(p.printerName()) + QLatin1Char('=')
+                + Printable(p.makeAndModel().isEmpty() ? p.description() : p.makeAndModel()));
     AddLine(PdfPrinterName() + QStringLiteral("=PDF file (built in)"));
     AddLine(QString());
     AddLine(QStringLiteral("[Ports]"));
     for (const QPrinterInfo &p : printers)
-        AddLine(p.printerName() + QLatin1Char('=') + p.location());
+        AddLine(Printable(p.printerName()) + QLatin1Char('=') + Printable(p.location()));
     AddLine(QString());
 }
 
@@ -412,6 +425,11 @@ void TConfigurationInfo::showEvent(QShowEvent *event)
     start.movePosition(QTextCursor::Start);
     memo_->setTextCursor(start);
     memo_->ensureCursorVisible();
+    // once laid out, the view starts at the top left as well
+    QTimer::singleShot(0, memo_, [memo = memo_] {
+        memo->verticalScrollBar()->setValue(0);
+        memo->horizontalScrollBar()->setValue(0);
+    });
 }
 
 void TConfigurationInfo::TransferToCopyPasteMemo()

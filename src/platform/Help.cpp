@@ -19,12 +19,14 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QWhatsThis>
 
+#include <algorithm>
 #include <map>
 
 namespace qm {
@@ -86,6 +88,18 @@ void ShowHelpPage(const QString &page, const QString &what)
         return;
     }
     lastHelpWindow() = window;
+    if (!window->property("placed").toBool()) {
+        // the first time, over the window the user works in, inside its screen
+        window->setProperty("placed", true);
+        if (const QWidget *over = QApplication::activeWindow(); over && over != window) {
+            const QRect screen = over->screen()->availableGeometry();
+            QRect r(QPoint(0, 0), window->size());
+            r.moveCenter(over->frameGeometry().center());
+            r.moveLeft(std::clamp(r.left(), screen.left(), std::max(screen.left(), screen.right() - r.width())));
+            r.moveTop(std::clamp(r.top(), screen.top(), std::max(screen.top(), screen.bottom() - r.height())));
+            window->move(r.topLeft());
+        }
+    }
     window->show();
     window->raise();
     window->activateWindow();

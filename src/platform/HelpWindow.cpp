@@ -134,6 +134,7 @@ THelpWindow::THelpWindow(const QString &dir, QWidget *parent) : QWidget(parent, 
     connect(forward_, &QToolButton::clicked, this, &THelpWindow::Forward);
     connect(home_, &QToolButton::clicked, this, &THelpWindow::Home);
     connect(browser_, &QTextBrowser::sourceChanged, this, &THelpWindow::SyncContents);
+    connect(browser_, &QTextBrowser::historyChanged, this, &THelpWindow::SyncContents);
     connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
         const QUrl target = browser_->source().resolved(url);
         if (!LinkedPage(target).isEmpty() && pages_.contains(LinkedPage(target)))

@@ -182,6 +182,7 @@ TEST_F(HelpCommandsTest, EveryDialogsHelpButtonOpensItsTopicAndEveryControlExpla
             ASSERT_NE(mouseHelp, nullptr);
             EXPECT_TRUE(mouseHelp->isEnabled());
         }
+        EXPECT_GT(UserControls(dialog.get()).size(), 3);
         for (QWidget *control : UserControls(dialog.get()))
             EXPECT_FALSE(control->whatsThis().isEmpty()) << control->objectName().toStdString();
         dialog->close();
@@ -250,14 +251,14 @@ TEST(AssistantQuibbForm, TenTopicsMakeTwoPagesElevenMakeThree)
     EXPECT_EQ(form.CurrentPage(), 1);
     for (int k = 0; k < 5; ++k) {
         EXPECT_FALSE(form.TopicButton(k)->isHidden());
-        EXPECT_EQ(form.TopicButton(k)->text(), QuickTipTitles()[k]);
+        EXPECT_EQ(form.TopicButton(k)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), QuickTipTitles()[k]);
     }
     EXPECT_FALSE(form.NextButton()->isHidden());
     EXPECT_TRUE(form.PrevButton()->isHidden());
     form.NextButton()->click();
     EXPECT_EQ(form.CurrentPage(), 2);
     for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(form.TopicButton(k)->text(), QuickTipTitles()[5 + k]);
+        EXPECT_EQ(form.TopicButton(k)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), QuickTipTitles()[5 + k]);
     EXPECT_TRUE(form.NextButton()->isHidden());
     EXPECT_FALSE(form.PrevButton()->isHidden());
     form.PrevButton()->click();
@@ -306,6 +307,12 @@ TEST(AssistantQuibbForm, ShortAnswersGoToTheLabelPageLongOnesToTheMemo)
     EXPECT_TRUE(form.FitsLabelPage(QStringLiteral("Yes.")));
     EXPECT_FALSE(form.FitsLabelPage(longAnswer));
     EXPECT_FALSE(form.FitsLabelPage(QString(30, QLatin1Char('\n'))));
+    // long titles wrap inside their buttons; the answer pages show them whole
+    form.SetTopics(QuickTipTitles(), QuickTipAnswers());
+    EXPECT_TRUE(form.TopicButton(1)->text().contains(QLatin1Char('\n')));
+    form.TopicButton(1)->click();
+    const bool onMemo = form.Notebook()->currentIndex() == TAssistantQuibbForm::MemoPage;
+    EXPECT_EQ((onMemo ? form.MemoPageCaption() : form.LabelPageCaption())->text(), QuickTipTitles()[1]);
 }
 
 TEST(AssistantQuibbForm, PlacedBesideTheMainWindowNeverOffScreen)
