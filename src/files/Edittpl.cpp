@@ -2,8 +2,8 @@
 #include "files/Edittpl.h"
 
 #include "files/DialogButtons.h"
-#include "platform/Help.h"
 
+#include "platform/Help.h"
 #include "platform/Messages.h"
 #include "platform/SettingsFile.h"
 #include "platform/WindowPlacement.h"

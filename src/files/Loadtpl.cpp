@@ -2,8 +2,8 @@
 #include "files/Loadtpl.h"
 
 #include "files/DialogButtons.h"
-#include "platform/Help.h"
 
+#include "platform/Help.h"
 #include "platform/Home.h"
 #include "platform/Messages.h"
 #include "platform/WindowPlacement.h"

@@ -240,6 +240,21 @@ TEST(AssistantQuibbTopics, TopicsStreamAndReadBack)
     back.ReadTopics(reader);
     EXPECT_EQ(back.Titles, tips.Titles);
     EXPECT_EQ(back.Answers, tips.Answers);
+
+    // a damaged stream is an error, never a huge list: a count past what is there, a count beyond reason
+    for (std::int32_t count : {5, 2000000000}) {
+        QBuffer damaged;
+        damaged.open(QIODevice::ReadWrite);
+        {
+            TWriter writer(&damaged);
+            writer.WriteListBegin();
+            writer.WriteInteger(count);
+            writer.WriteString(QStringLiteral("only one"));
+        }
+        damaged.seek(0);
+        TReader r(&damaged);
+        EXPECT_THROW(back.ReadTopics(r), EReadError) << count;
+    }
 }
 
 TEST(AssistantQuibbForm, TenTopicsMakeTwoPagesElevenMakeThree)

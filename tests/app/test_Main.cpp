@@ -219,14 +219,14 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndUnbuiltCommandsAreDisabled)
                                            "Configuration Information"}));
     EXPECT_TRUE(w.ShowHintsAction()->isChecked());
 
-    // commands whose dialogs are not wired stay disabled, and so does Save without a file name
+    // every command is wired now (the help ones too); Save without a file name stays disabled
     for (const char *caption : {"&Print or Preview", "Printer Fine &Tuning", "Printer &Setup"})
         EXPECT_TRUE(Item(file, caption)->isEnabled()) << caption;
     EXPECT_TRUE(Item(Item(file, "&New")->menu(), "From Template")->isEnabled());
-    EXPECT_FALSE(Item(help, "&Contents")->isEnabled());
-    EXPECT_FALSE(Item(help, "Configuration Information")->isEnabled());
+    EXPECT_TRUE(Item(help, "&Contents")->isEnabled());
+    EXPECT_TRUE(Item(help, "Configuration Information")->isEnabled());
     EXPECT_TRUE(w.findChild<QPushButton *>("PrintNow")->isEnabled());
-    EXPECT_FALSE(w.findChild<QPushButton *>("Assistbutton")->isEnabled());
+    EXPECT_TRUE(w.findChild<QPushButton *>("Assistbutton")->isEnabled());
     EXPECT_FALSE(w.SaveAction()->isEnabled());
     EXPECT_TRUE(Item(file, "&Open")->isEnabled());
 
