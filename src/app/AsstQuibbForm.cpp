@@ -103,7 +103,6 @@ TAssistantQuibbForm::TAssistantQuibbForm(QWidget *parent)
     QFont bold = font;
     bold.setBold(true);
     titleBar_->setFont(bold);
-    titleBar_->setCursor(Qt::SizeAllCursor);
     titleBar_->setWhatsThis(QStringLiteral("Drag the title bar to move the window."));
     titleBar_->installEventFilter(this);
 
@@ -150,7 +149,6 @@ QWidget *TAssistantQuibbForm::BuildMainPage()
         b->setGeometry(0, 25 + k * 43, kPageWidth, 43);
         b->setIcon(glyph);
         b->setIconSize(QSize(20, 20));
-        b->setCursor(Qt::PointingHandCursor);
         b->setWhatsThis(QStringLiteral("Click a question to read its answer."));
         // flat, rounded, lit under the mouse; long titles wrap inside the button
         b->setStyleSheet(QStringLiteral(
@@ -216,7 +214,6 @@ QPushButton *TAssistantQuibbForm::SeeAlsoButton(QWidget *page)
     auto *b = new QPushButton(QStringLiteral("See also: Frequently Asked Questions"), page);
     b->setObjectName(QStringLiteral("SeeAlsoButton"));
     b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { color: green; border: none; text-align: left; }"));
     b->setFont(font());
     b->setGeometry(0, kPageHeight - 30, kPageWidth, 24);
