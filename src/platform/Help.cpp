@@ -68,7 +68,7 @@ THelpWindow *HelpWindowNow(const QString &dir)
         window = new THelpWindow(dir);
         // the help alone does not keep the program running
         window->setAttribute(Qt::WA_QuitOnClose, false);
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window.data(), &QObject::deleteLater);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window.data(), [] { delete mainHelpWindow().data(); });
     }
     return window;
 }
