@@ -27,8 +27,7 @@ void TKCounterLabel::SetTextBefore(const QString &v)
     if (v == textBefore_)
         return;
     textBefore_ = v;
-    if (!IsLoading())
-        Invalidate();
+    RebuildCaption();
 }
 
 void TKCounterLabel::SetTextAfter(const QString &v)
@@ -36,8 +35,7 @@ void TKCounterLabel::SetTextAfter(const QString &v)
     if (v == textAfter_)
         return;
     textAfter_ = v;
-    if (!IsLoading())
-        Invalidate();
+    RebuildCaption();
 }
 
 void TKCounterLabel::SetStartingnumber(int v)
@@ -62,12 +60,13 @@ void TKCounterLabel::SetLeadingZeros(int v)
     if (v == leadingZeros_)
         return;
     leadingZeros_ = v;
-    if (!IsLoading())
-        Invalidate();
+    RebuildCaption();
 }
 
 void TKCounterLabel::RebuildCaption()
 {
+    // the caption always reads as the object shows it, also straight after loading and in a saved file; a
+    // changed caption repaints
     SetCaption(textBefore_ + FormatNumber(value_, leadingZeros_) + textAfter_);
 }
 
@@ -97,7 +96,6 @@ void TKCounterLabel::NextLabel()
     repeatCount_ = 0;
     RebuildCaption();
     BoundsChanged();
-    Invalidate();
 }
 
 void TKCounterLabel::ResetLabelCount()
@@ -105,8 +103,8 @@ void TKCounterLabel::ResetLabelCount()
     value_ = startingNumber_;
     repeatCount_ = 0;
     RebuildCaption();
-    if (!IsLoading())
-        Invalidate();
+    // the last measurement may be of the value a previous run ended on
+    MarkLayoutStale();
 }
 
 void TKCounterLabel::EditCounter()
@@ -119,7 +117,8 @@ void TKCounterLabel::EditCounter()
     SetTextBefore(s.TextBefore);
     SetTextAfter(s.TextAfter);
     SetLeadingZeros(s.LeadingZeros);
-    SetCaption(textBefore_ + QString::number(value_) + textAfter_);
+    // the box fits the caption as it shows, zero fill included
+    RebuildCaption();
     if (Angle() == 0) {
         SetWidth(10);
         FitToText();

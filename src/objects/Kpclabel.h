@@ -24,6 +24,8 @@ public:
     int Startingnumber() const { return startingNumber_; }
     int RepeatEach() const { return repeatEach_; }
     int LeadingZeros() const { return leadingZeros_; }
+    // The texts and the zero fill rebuild the caption at once (also while loading, so a loaded counter reads as
+    // it shows).
     void SetTextBefore(const QString &v);
     void SetTextAfter(const QString &v);
     // A new starting number shows at once: the count starts again from it.
@@ -40,9 +42,11 @@ public:
     // Rebuilds the caption from the current value, paints as a text label, then marks the layout for re-measuring.
     void Paint(Canvas &canvas) override;
     void NextLabel() override;
+    // Back to the starting number; the layout is measured again for it.
     void ResetLabelCount() override;
 
-    // Opens the counter settings dialog; on OK takes the five settings and fits the box to the new caption.
+    // Opens the counter settings dialog; on OK takes the five settings and fits the box to the new caption, zero
+    // fill included.
     void EditCounter();
     // Replaces the caption by TextBefore, the zero-filled current value and TextAfter.
     void RebuildCaption();

@@ -2,6 +2,7 @@
 #include "files/LabelFile.h"
 #include "objects/Klines.h"
 #include "objects/Klshapes.h"
+#include "objects/Kpclabel.h"
 #include "objects/Kplabel.h"
 #include "platform/Fonts.h"
 #include "surface/Kqmpanel32.h"
@@ -347,4 +348,28 @@ TEST_F(FileCommandsTest, StreamOddities)
                                " head -c 300000000 /dev/zero) | \"$QM\" dump /dev/stdin"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("Error reading Component0.Caption: A value of 4294967295 bytes")) << run.err.constData();
+}
+
+TEST_F(FileCommandsTest, DumpShowsACountersCaptionAsTheCounterShowsIt)
+{
+    QWidget form;
+    TKQuillmarkPanel32 panel(&form, &form);
+    panel.resize(254, 96);
+    auto *counter = new TKCounterLabel(&form);
+    counter->SetLeadingZeros(4);
+    counter->SetTextBefore(QStringLiteral("No. "));
+    counter->SetTextAfter(QStringLiteral(" pcs"));
+    counter->SetStartingnumber(7);
+    panel.PlaceNewObject(counter, {10, 10, 150, 30});
+    ASSERT_EQ(counter->Caption(), QStringLiteral("No. 0007 pcs"));
+    const QString name = dir.filePath(QStringLiteral("counter.QM"));
+    TKLabelObjectFiler().SaveLabelFile(panel, name, MainWindowLayout(DefaultLayout()));
+
+    const Outcome run = Quillmark({QStringLiteral("dump"), name});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    const QJsonArray objects = QJsonDocument::fromJson(run.out).object().value("objects").toArray();
+    ASSERT_EQ(objects.size(), 1);
+    const QJsonObject props = objects[0].toObject().value("properties").toObject();
+    EXPECT_EQ(props.value("Caption").toString(), "No. 0007 pcs");
+    EXPECT_EQ(props.value("LeadingZeros").toInt(), 4);
 }

@@ -75,8 +75,7 @@ TEST_F(DialogEditorsTest, CounterSettingsThroughTheMenu)
     ASSERT_TRUE(counter.Menu().Click({QStringLiteral("Counter Settings")}));
     EXPECT_EQ(counter.Startingnumber(), 250);
     EXPECT_EQ(counter.LeadingZeros(), 5);
-    EXPECT_EQ(counter.Caption(), QStringLiteral("#250"));
-    counter.RebuildCaption();
+    // the caption reads as the counter shows it, zero fill included, as soon as the dialog closes
     EXPECT_EQ(counter.Caption(), QStringLiteral("#00250"));
 }
 

@@ -178,7 +178,7 @@ TEST_F(CounterTest, ValueAdvancesEveryRepeatEachLabels)
     }
 }
 
-TEST_F(CounterTest, AdvanceRebuildsCaptionAndMarksLayoutStale)
+TEST_F(CounterTest, AdvanceAndResetMarkTheLayoutStale)
 {
     counter->SetStartingnumber(99);
     Painted();
@@ -186,6 +186,11 @@ TEST_F(CounterTest, AdvanceRebuildsCaptionAndMarksLayoutStale)
     counter->UpdateLayout();
     counter->NextLabel();
     EXPECT_EQ(counter->Caption(), QStringLiteral("100"));
+    EXPECT_TRUE(counter->LayoutStale());
+    // a run ends measured on its last value; the next run starts again from the starting number
+    counter->UpdateLayout();
+    counter->ResetLabelCount();
+    EXPECT_EQ(counter->Caption(), QStringLiteral("99"));
     EXPECT_TRUE(counter->LayoutStale());
 }
 
@@ -226,6 +231,8 @@ TEST_F(CounterTest, LoadingShowsTheStartingNumber)
     counter->SetLeadingZeros(4);
     counter->SetLoading(false);
     EXPECT_EQ(host.changes, 0);
+    // the loaded caption reads as the object shows it, before any painting
+    EXPECT_EQ(counter->Caption(), QStringLiteral("No. 0042"));
     EXPECT_EQ(Painted(), QStringLiteral("No. 0042"));
 }
 
@@ -247,7 +254,7 @@ TEST_F(CounterTest, MenuHasCounterSettingsAndRotationButNoText)
     EXPECT_FALSE(menu.Find({QStringLiteral("Rotation"), QStringLiteral("No Rotation")})->Checked);
 }
 
-TEST_F(CounterTest, SettingsDialogOkAppliesAndFitsThePlainCaption)
+TEST_F(CounterTest, SettingsDialogOkAppliesAndFitsTheZeroFilledCaption)
 {
     Painted();
     editors.settings = {1000, 3, QStringLiteral("A"), QStringLiteral("B"), 6};
@@ -260,11 +267,34 @@ TEST_F(CounterTest, SettingsDialogOkAppliesAndFitsThePlainCaption)
     EXPECT_EQ(counter->TextAfter(), QStringLiteral("B"));
     EXPECT_EQ(counter->LeadingZeros(), 6);
     EXPECT_EQ(counter->CurrentValue(), 1000);
-    // the caption is plain decimal until the next paint; the width is refitted from 10 to it
-    EXPECT_EQ(counter->Caption(), QStringLiteral("A1000B"));
-    EXPECT_EQ(counter->Width(), TextWidth(QStringLiteral("A1000B     ")));
+    // the width is refitted from 10 to the caption as it shows
+    EXPECT_EQ(counter->Caption(), QStringLiteral("A001000B"));
+    EXPECT_EQ(counter->Width(), TextWidth(QStringLiteral("A001000B     ")));
     EXPECT_GT(host.changes, before);
     EXPECT_EQ(Painted(), QStringLiteral("A001000B"));
+}
+
+TEST_F(CounterTest, TheFittedBoxHoldsTheWholeZeroFilledCaption)
+{
+    struct Case {
+        int zeros;
+        const char *caption;
+    } cases[] = {
+        {0, "No. 7 pcs"},
+        {4, "No. 0007 pcs"},
+        {9, "No. 000000007 pcs"},
+    };
+    for (const auto &c : cases) {
+        editors.settings = {7, 1, QStringLiteral("No. "), QStringLiteral(" pcs"), c.zeros};
+        counter->EditCounter();
+        EXPECT_EQ(Painted(), QLatin1String(c.caption)) << c.zeros;
+        // the painted text ends inside the box and inside the rectangle it is clipped to
+        counter->UpdateLayout();
+        const auto &lay = counter->LastLayout();
+        const int end = lay.MainOrigin.X + TextWidth(QLatin1String(c.caption));
+        EXPECT_LE(end, lay.Main.Right) << c.zeros;
+        EXPECT_LE(end, counter->Width()) << c.zeros;
+    }
 }
 
 TEST_F(CounterTest, SettingsDialogKeepsTheWidthOfTurnedCounters)
