@@ -45,6 +45,11 @@ QVector<CanvasCall> Metafile::calls(const QString &op) const
 
 void Metafile::Play(Canvas &target, const TRect &dest) const
 {
+    Play(target, dest, height_ > 0 ? std::fabs(dest.height() / static_cast<double>(height_)) : 1.0);
+}
+
+void Metafile::Play(Canvas &target, const TRect &dest, double fontScale) const
+{
     if (calls_.isEmpty())
         return;
     const double sx = width_ > 0 ? dest.width() / static_cast<double>(width_) : 1.0;
@@ -73,7 +78,7 @@ void Metafile::Play(Canvas &target, const TRect &dest) const
         target.SetPen(pen);
         target.SetBrush(c.Brush);
         CanvasFont font = c.Font;
-        font.Height = ScaleFontHeight(font.Height, std::fabs(sy));
+        font.Height = ScaleFontHeight(font.Height, std::fabs(fontScale));
         if (!haveFont || !(font == lastFont)) {
             target.SetFont(font);
             lastFont = font;

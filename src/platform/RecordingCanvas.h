@@ -52,6 +52,9 @@ public:
     // Replays the list onto a canvas, scaled from (0, 0, Width, Height) into dest: coordinates, pen widths and
     // font heights scale, text stays text. The target's state is restored afterwards.
     void Play(Canvas &target, const TRect &dest) const;
+    // The same with the font heights scaled by fontScale instead of by dest's height (a page of many pictures
+    // keeps one font size where their rounded rectangles differ by a unit).
+    void Play(Canvas &target, const TRect &dest, double fontScale) const;
 
 private:
     int width_ = 0;

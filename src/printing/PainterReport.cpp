@@ -36,19 +36,29 @@ PainterReport::~PainterReport() = default;
 void PainterReport::Attach(QPainter *painter, double dotsPerInchX, double dotsPerInchY, double unprintableLeft,
                            double unprintableTop)
 {
+    const double dpiX = dotsPerInchX > 0 ? dotsPerInchX : 96;
+    const double dpiY = dotsPerInchY > 0 ? dotsPerInchY : 96;
+    ownCanvas_ = std::make_unique<QPainterCanvas>(painter, static_cast<int>(Round(dpiX)),
+                                                  static_cast<int>(Round(dpiY)));
+    Attach(*ownCanvas_, dpiX, dpiY, unprintableLeft, unprintableTop);
     painter_ = painter;
+}
+
+void PainterReport::Attach(Canvas &canvas, double dotsPerInchX, double dotsPerInchY, double unprintableLeft,
+                           double unprintableTop)
+{
     dpiX_ = dotsPerInchX > 0 ? dotsPerInchX : 96;
     dpiY_ = dotsPerInchY > 0 ? dotsPerInchY : 96;
     unprintableLeft_ = unprintableLeft;
     unprintableTop_ = unprintableTop;
-    canvas_ = std::make_unique<QPainterCanvas>(painter, static_cast<int>(Round(dpiX_)),
-                                               static_cast<int>(Round(dpiY_)));
+    canvas_ = &canvas;
     ResetState();
 }
 
 void PainterReport::Detach()
 {
-    canvas_.reset();
+    canvas_ = nullptr;
+    ownCanvas_.reset();
     painter_ = nullptr;
     clips_.clear();
 }
@@ -194,8 +204,19 @@ void PainterReport::LineTo(double x, double y)
 
 void PainterReport::StretchDrawMetafile(const TRectF &r, const Metafile &mf)
 {
-    if (canvas_)
-        mf.Play(*canvas_, DotRect(r));
+    if (!canvas_)
+        return;
+    // fonts follow the rectangle's height in inches, not its height rounded to dots: the rounding differs from
+    // label to label, and the same text would come out in different sizes on one page. A picture drawn at its
+    // own size (every printed object) takes the page's scale exactly, so no label's inch arithmetic tips a
+    // font height the other way.
+    double fontScale = 1.0;
+    if (mf.Height() > 0) {
+        const double height = std::fabs(r.Bottom - r.Top);
+        const double natural = mf.Height() / static_cast<double>(mf.PixelsPerInch());
+        fontScale = std::fabs(height - natural) < 1e-6 ? dpiY_ / mf.PixelsPerInch() : height * dpiY_ / mf.Height();
+    }
+    mf.Play(*canvas_, DotRect(r), fontScale);
 }
 
 void PainterReport::StretchDrawImage(const TRectF &r, const QImage &image)

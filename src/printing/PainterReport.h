@@ -22,6 +22,9 @@ public:
     // Draws onto the painter from now on (the painter stays the caller's).
     void Attach(QPainter *painter, double dotsPerInchX, double dotsPerInchY, double unprintableLeft = 0,
                 double unprintableTop = 0);
+    // Draws onto any canvas in device dots from now on (the canvas stays the caller's).
+    void Attach(Canvas &canvas, double dotsPerInchX, double dotsPerInchY, double unprintableLeft = 0,
+                double unprintableTop = 0);
     void Detach();
     bool Attached() const { return canvas_ != nullptr; }
     // Pen black solid, brush clear, font Arial 8 points, clip cleared and the region stack emptied.
@@ -83,7 +86,8 @@ private:
     void ApplyFont();
 
     QPainter *painter_ = nullptr;
-    std::unique_ptr<QPainterCanvas> canvas_;
+    std::unique_ptr<QPainterCanvas> ownCanvas_; // the canvas over an attached painter
+    Canvas *canvas_ = nullptr;
     double dpiX_ = 96;
     double dpiY_ = 96;
     double unprintableLeft_ = 0;

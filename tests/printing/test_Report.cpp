@@ -6,6 +6,8 @@
 #include "objects/Klshapes.h"
 #include "objects/Kplabel.h"
 #include "platform/RecordingCanvas.h"
+#include "platform/Rounding.h"
+#include "printing/Printlbl.h"
 
 #include <QFile>
 #include <QImage>
@@ -214,4 +216,31 @@ TEST_F(PrintTest, ATextLabelPrintsItsFinalBoxEvenWhenItsLayoutWasStale)
     EXPECT_EQ(calls[0].Picture->Width(), label->Width());
     EXPECT_DOUBLE_EQ(calls[0].Args[3], 2 + (8 + label->Height()) / 96.0);
     EXPECT_EQ(calls[0].Picture->calls("TextRect").size(), 1);
+}
+
+TEST_F(PrintTest, APreviewPageShowsTheSameTextInOneSizeAtAnyZoom)
+{
+    auto *label = new TKPLabel(form.get());
+    panel->AddObject(label);
+    label->SetBounds(10, 10, 142, 33);
+    label->SetCaption("No. 0007 pc");
+    RecordedReport recording;
+    TSheetPrinter printer(*panel, SheetGeometry(DefaultLayout(), {}), AllPositions(), 1, TPrintMode::Preview);
+    printer.AfterLabel = nullptr;
+    ASSERT_TRUE(printer.Run(recording));
+    for (double zoom : {50.0, 75.0, 90.0, 110.0, 150.0}) {
+        // the preview draws the page at the screen's resolution times the zoom
+        RecordingCanvas canvas;
+        PainterReport view;
+        const double dpi = 96 * zoom / 100;
+        view.Attach(canvas, dpi, dpi);
+        recording.PlayPage(0, view);
+        view.Detach();
+        const QVector<CanvasCall> texts = canvas.calls("TextRect");
+        ASSERT_EQ(texts.size(), 30) << zoom;
+        // one scale for the page: the 10-point font (13 pixels) times the zoom, on every label alike
+        const int expected = -static_cast<int>(Round(13 * zoom / 100));
+        for (int i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(texts[i].Font.Height, expected) << "label " << i << " at " << zoom << " %";
+    }
 }
