@@ -26,6 +26,12 @@ public:
             return Answer::Yes;
         return button == QMessageBox::No ? Answer::No : Answer::Cancel;
     }
+    bool ConfirmWith(Icon icon, const QString &caption, const QString &text) override
+    {
+        QMessageBox box(icon == Icon::Information ? QMessageBox::Information : QMessageBox::Question, caption, text,
+                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        return box.exec() == QMessageBox::Yes;
+    }
     void Error(const QString &text) override
     {
         QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Error"), text);

@@ -12,6 +12,10 @@ public:
     virtual void Information(const QString &text) = 0;
     // A Yes/No confirmation with the caller's caption; true for Yes.
     virtual bool Confirm(const QString &caption, const QString &text) = 0;
+    // The icon a Yes/No question shows.
+    enum class Icon { Question, Information };
+    // A Yes/No confirmation with the caller's caption and icon; a service that shows no icons asks it as Confirm.
+    virtual bool ConfirmWith(Icon icon, const QString &caption, const QString &text) { return Confirm(caption, text); }
     // An error box with OK.
     virtual void Error(const QString &text) = 0;
 

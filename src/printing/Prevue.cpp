@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 #include "platform/Help.h"
 #include "platform/Rounding.h"
+#include "platform/SvgCursor.h"
 #include "platform/WindowPlacement.h"
 #include "printing/PainterReport.h"
 
@@ -30,6 +31,17 @@ int MarginFor(const QSize &page)
 }
 
 } // namespace
+
+const QCursor &MagnifyCursor()
+{
+    static const QCursor cursor = CursorFromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">
+<path d="M19 19 L29 29" stroke="black" stroke-width="5" stroke-linecap="round"/>
+<path d="M19 19 L29 29" stroke="white" stroke-width="2" stroke-linecap="round"/>
+<circle cx="12" cy="12" r="9" fill="white" fill-opacity="0.85" stroke="black" stroke-width="2.5"/>
+<path d="M7 9 A6 6 0 0 1 10 6" fill="none" stroke="#808080" stroke-width="1.5" stroke-linecap="round"/></svg>)",
+                                                12, 12);
+    return cursor;
+}
 
 TPreviewPage::TPreviewPage(const RecordedReport &recording, QWidget *parent) : QWidget(parent), recording_(recording)
 {
@@ -125,10 +137,10 @@ TPreviewForm::TPreviewForm(const RecordedReport &recording, QWidget *parent) : Q
     box_->setBackgroundRole(QPalette::Dark);
     pageView_ = new TPreviewPage(recording_);
     pageView_->Pressed = [this](Qt::MouseButton b) { MousePressed(b); };
-    pageView_->setCursor(Qt::CrossCursor); // the magnifier
+    pageView_->setCursor(MagnifyCursor());
     box_->setWidget(pageView_);
     box_->viewport()->installEventFilter(this);
-    box_->viewport()->setCursor(Qt::CrossCursor);
+    box_->viewport()->setCursor(MagnifyCursor());
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);

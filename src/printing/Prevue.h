@@ -3,6 +3,7 @@
 
 #include "printing/RecordedReport.h"
 
+#include <QCursor>
 #include <QDialog>
 #include <QWidget>
 
@@ -12,6 +13,9 @@ class QPushButton;
 class QScrollArea;
 
 namespace qm {
+
+// The magnifier the mouse pointer shows over the previewed page: a lens with its hot spot at the lens's centre.
+const QCursor &MagnifyCursor();
 
 // One recorded page drawn at a zoom, with a margin around it.
 class TPreviewPage : public QWidget {

@@ -256,7 +256,8 @@ void TSheetPrinter::Stop(Report &report)
 
 bool TSheetPrinter::Cancel(Report &report)
 {
-    if (!Messages::Get().Confirm(QStringLiteral("Information"), QStringLiteral("Cancel Label Printing?")))
+    if (!Messages::Get().ConfirmWith(Messages::Icon::Information, QStringLiteral("Information"),
+                                     QStringLiteral("Cancel Label Printing?")))
         return false;
     report.Abort();
     return true;

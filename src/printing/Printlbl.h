@@ -91,7 +91,7 @@ public:
 
     // Ends a preview at its next position.
     void Stop(Report &report);
-    // Asks "Cancel Label Printing?" and, on Yes, aborts the document; true when it was aborted.
+    // Asks "Cancel Label Printing?" (information icon) and, on Yes, aborts the document; true when it was aborted.
     bool Cancel(Report &report);
 
     // Runs after every printed label; lets pending input be processed unless replaced.

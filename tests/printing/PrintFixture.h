@@ -41,6 +41,12 @@ public:
         Shown << caption + QLatin1Char('|') + text;
         return Answer;
     }
+    // a question with the information icon is noted with an "(i)" in front
+    bool ConfirmWith(Icon icon, const QString &caption, const QString &text) override
+    {
+        Shown << (icon == Icon::Information ? QStringLiteral("(i)") : QString()) + caption + QLatin1Char('|') + text;
+        return Answer;
+    }
     void Error(const QString &text) override { Shown << text; }
 };
 

@@ -121,3 +121,25 @@ TEST_F(PreviewTest, TheRecordedPageIsDrawnAtTheZoom)
     EXPECT_EQ(image.pixelColor(m + 24, m + 24), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(m + 120, m + 72), QColor(Qt::white));
 }
+
+TEST_F(PreviewTest, ThePointerOverThePageIsTheMagnifier)
+{
+    recording.EndDoc();
+    TPreviewForm form(recording);
+    form.SetInitialZoom(100);
+    form.FirstActivation();
+    const QImage lens = MagnifyCursor().pixmap().toImage();
+    ASSERT_EQ(lens.size(), QSize(32, 32));
+    // drawn by us: an outlined lens whose centre is the hot spot, and a handle towards the lower right
+    EXPECT_EQ(MagnifyCursor().hotSpot(), QPoint(12, 12));
+    EXPECT_EQ(lens.pixelColor(12, 3).alpha(), 255);     // the rim
+    EXPECT_GT(lens.pixelColor(12, 12).lightness(), 200); // the glass
+    EXPECT_EQ(lens.pixelColor(27, 27).alpha(), 255);    // the handle
+    EXPECT_EQ(lens.pixelColor(28, 4).alpha(), 0);       // nothing beside it
+    for (QWidget *w : {form.findChild<QWidget *>("PreviewPage"), form.findChild<QScrollArea *>("ScrollBox")->viewport()}) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->cursor().shape(), Qt::BitmapCursor);
+        EXPECT_EQ(w->cursor().pixmap().toImage(), lens);
+        EXPECT_EQ(w->cursor().hotSpot(), QPoint(12, 12));
+    }
+}

@@ -4,7 +4,9 @@
 #include "PrintFixture.h"
 #include "printing/RecordedReport.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -82,4 +84,37 @@ TEST_F(PrintTest, ShowingTheWindowRunsThePreview)
     EXPECT_EQ(report.PageCount(), 1);
     EXPECT_EQ(window.StatusText(), "\nLabel Preview Ready!");
     EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+TEST_F(PrintTest, CancellingAPrintAsksWithTheInformationIcon)
+{
+    // the program's own message boxes this time
+    qm::Messages::Install(nullptr);
+    AddProbe();
+    RecordedReport report;
+    TLabelPrinter window(*panel, SmallSheet(), AllPositions(), 1, TPrintMode::Printing, report);
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool asked = false;
+    window.Printer().AfterLabel = [&] {
+        if (asked)
+            return;
+        asked = true;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            box->button(QMessageBox::No)->click();
+        });
+        window.findChild<QPushButton *>("CancelButton")->click();
+    };
+    window.Execute();
+    EXPECT_EQ(title, "Information");
+    EXPECT_EQ(text, "Cancel Label Printing?");
+    EXPECT_EQ(icon, QMessageBox::Information);
+    // No lets the run go on to the end
+    EXPECT_FALSE(window.Aborted());
+    EXPECT_EQ(window.StatusText(), "Label Print Completed!");
 }

@@ -191,7 +191,7 @@ TEST_F(PrintTest, CancellingAPrintAsksFirst)
     };
     EXPECT_FALSE(printer.Run(report));
     EXPECT_EQ(probe->Advances, 5);
-    EXPECT_EQ(messages.Shown.count("Information|Cancel Label Printing?"), 2);
+    EXPECT_EQ(messages.Shown.count("(i)Information|Cancel Label Printing?"), 2);
     EXPECT_EQ(last, "\rLabel Print Canceled!");
 }
 
