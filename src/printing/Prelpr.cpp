@@ -205,13 +205,6 @@ void TLabelPrintPrep::showEvent(QShowEvent *event)
     Activate();
 }
 
-bool TLabelPrintPrep::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        Activate();
-    return QDialog::event(event);
-}
-
 bool TLabelPrintPrep::ClickPicture(int x, int y)
 {
     for (int i = 0; i < rects_.size() && i < kPositionMapSize; ++i) {
@@ -279,12 +272,14 @@ void TLabelPrintPrep::PreviewClick()
     Run(TPrintMode::Preview);
 }
 
-std::unique_ptr<Report> TLabelPrintPrep::MakePrinterReport(bool *cancelled)
+std::unique_ptr<PrinterReport> TLabelPrintPrep::MakePrinterReport(bool *cancelled)
 {
     *cancelled = false;
     std::unique_ptr<PrinterReport> report;
     if (printers_->currentText() == TReportPrinter::PdfPrinterName()) {
-        const QString file = ChoosePdfFile ? ChoosePdfFile() : QString();
+        QString file = engine_->SetupPdfFile();
+        if (file.isEmpty() && ChoosePdfFile)
+            file = ChoosePdfFile();
         if (file.isEmpty()) {
             *cancelled = true;
             return nullptr;
@@ -294,6 +289,7 @@ std::unique_ptr<Report> TLabelPrintPrep::MakePrinterReport(bool *cancelled)
         report = std::make_unique<PrinterReport>();
         report->SelectPrinter(PrinterReport::PrinterNames().indexOf(printers_->currentText()));
     }
+    engine_->ApplySetup(report->Printer());
     const int code = PaperCodeFor(layout_.PaperSize);
     if (code != 0)
         report->SetPaperCode(code);
@@ -338,6 +334,8 @@ void TLabelPrintPrep::Run(TPrintMode mode)
         ShowModal(preview);
     }
     panel_->SetPrinting(false);
+    // the run's windows have closed: the dialog starts over at one page
+    Activate();
 }
 
 QString PrintScratchFile(const QString &folder)

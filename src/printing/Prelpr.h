@@ -18,6 +18,7 @@ class QSpinBox;
 
 namespace qm {
 
+class PrinterReport;
 class Report;
 class TKBasePanel;
 class TKQuillmarkPanel32;
@@ -53,7 +54,9 @@ public:
     void SelectNone();
     int Pages() const;
     void SetPages(int pages);
-    // What every activation does: the picture's rectangles and one page.
+    // What the dialog's showing and the end of every run do: the picture's rectangles and one page. Other
+    // activations (a click on "&Print" that brings the dialog back from another window) keep the page count
+    // the user sees.
     void Activate();
 
     // The printer list: installed printers, then "Save as PDF"; choosing one selects it in the engine.
@@ -69,6 +72,10 @@ public:
     void PreviewClick();
     // Whether the last run was aborted (cancelled, stopped or ended by an error).
     bool LastRunAborted() const { return lastAborted_; }
+    // The printer a print run goes to: the chosen printer, or a PDF file (the one named in printer set-up, else
+    // one asked for; *cancelled when none is given), with the set-up choices and the layout's paper and
+    // orientation.
+    std::unique_ptr<PrinterReport> MakePrinterReport(bool *cancelled);
 
     // Shows a window modally; tests replace it to drive the window instead.
     std::function<int(QDialog &)> ShowModal = [](QDialog &d) { return d.exec(); };
@@ -77,11 +84,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void Run(TPrintMode mode);
-    std::unique_ptr<Report> MakePrinterReport(bool *cancelled);
 
     TLabelLayout layout_;
     int ppi_;

@@ -63,8 +63,33 @@ bool TReportPrinter::PrinterSetup(QWidget *parent)
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    setUp_ = true;
     SelectPrinter(printer_->outputFormat() == QPrinter::PdfFormat ? PdfPrinterName() : printer_->printerName());
     return true;
+}
+
+QString TReportPrinter::SetupPdfFile() const
+{
+    if (!setUp_ || printer_->outputFormat() != QPrinter::PdfFormat)
+        return {};
+    return printer_->outputFileName();
+}
+
+void TReportPrinter::ApplySetup(QPrinter &run) const
+{
+    if (!setUp_)
+        return;
+    const bool pdf = printer_->outputFormat() == QPrinter::PdfFormat;
+    const bool same = pdf ? run.outputFormat() == QPrinter::PdfFormat
+                          : run.outputFormat() != QPrinter::PdfFormat && run.printerName() == printer_->printerName();
+    if (!same)
+        return;
+    run.setCopyCount(printer_->copyCount());
+    run.setCollateCopies(printer_->collateCopies());
+    run.setDuplex(printer_->duplex());
+    run.setPaperSource(printer_->paperSource());
+    run.setColorMode(printer_->colorMode());
+    run.setPageSize(printer_->pageLayout().pageSize());
 }
 
 } // namespace qm

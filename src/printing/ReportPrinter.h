@@ -33,13 +33,24 @@ public:
     bool SelectPrinter(int index);
 
     // The printer set-up dialog over the current printer; OK makes the printer chosen there current (and the
-    // dialog's other settings are kept for the next time). True on OK.
+    // dialog's other settings are kept for the runs and for the next time). True on OK.
     bool PrinterSetup(QWidget *parent);
+    // Whether a set-up dialog was ever closed with OK.
+    bool SetUp() const { return setUp_; }
+    // The printer the set-up dialog works on.
+    const QPrinter &SetupPrinter() const { return *printer_; }
+    // The PDF file named in set-up, empty when the PDF output was not set up.
+    QString SetupPdfFile() const;
+    // Gives a run's printer what was chosen in set-up (copies, collation, duplex, tray, colour, paper size) when
+    // the run prints on the printer that was set up (the same installed printer, or the PDF output). Its
+    // resolution, output format and file stay as they are.
+    void ApplySetup(QPrinter &run) const;
 
 private:
     QStringList installed_;
     QString current_;
     std::unique_ptr<QPrinter> printer_;
+    bool setUp_ = false;
 };
 
 } // namespace qm

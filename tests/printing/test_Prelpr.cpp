@@ -7,6 +7,7 @@
 #include "printing/PrintStatus.h"
 #include "printing/Prevue.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -26,7 +27,7 @@ protected:
         PrintTest::SetUp();
         ASSERT_TRUE(home.isValid());
         SetHomeDir(home.path());
-        auto *counter = new TKCounterLabel(form.get());
+        counter = new TKCounterLabel(form.get());
         panel->AddObject(counter);
         counter->SetBounds(10, 10, 150, 30);
         counter->SetTextBefore("Box ");
@@ -53,6 +54,7 @@ protected:
     QStringList ScratchFiles() const { return QDir(home.path()).entryList({"QM*.TMP"}); }
 
     QTemporaryDir home;
+    TKCounterLabel *counter = nullptr;
     QStringList statuses;
     QStringList previews;
 };
@@ -129,6 +131,9 @@ TEST_F(PrintPrepTest, PrintToAPdfWithCountersRestartingEachRun)
         dialog.ClickPicture(15, 20); // position 0
         dialog.SetPages(2);
         dialog.PrintClick();
+        // every run ends with the count back at one
+        EXPECT_EQ(dialog.Pages(), 1);
+        dialog.SetPages(2);
         dialog.PrintClick();
     });
     EXPECT_EQ(statuses, (QStringList{"Label Print Completed!", "Label Print Completed!"}));
@@ -182,4 +187,68 @@ TEST_F(PrintPrepTest, AStoppedPreviewShowsNoPages)
     EXPECT_EQ(statuses, QStringList{"\nLabel Preview Canceled!"});
     EXPECT_TRUE(previews.isEmpty());
     EXPECT_FALSE(dialog.Panel().Printing());
+}
+
+TEST_F(PrintPrepTest, ThePageCountSeenIsThePageCountPrinted)
+{
+    const QString pdf = home.filePath("pages.pdf");
+    int printed = 0;
+    PrintOrPreview(*panel, DefaultLayout(), form.get(), [&](TLabelPrintPrep &dialog) {
+        Drive(dialog);
+        dialog.SetPrinterChoice(dialog.PrinterChoices().size() - 1); // Save as PDF
+        dialog.ChoosePdfFile = [&] { return pdf; };
+        dialog.SelectNone();
+        dialog.ClickPicture(15, 20); // position 0
+        dialog.show();
+        EXPECT_EQ(dialog.Pages(), 1);
+        dialog.SetPages(2);
+        dialog.PreviewClick();
+        // closing a run's window starts the dialog over at one page
+        EXPECT_EQ(dialog.Pages(), 1);
+        dialog.SetPages(3);
+        // the click on "&Print" that brings the dialog back to the front activates it: the count stays
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&dialog, &activate);
+        EXPECT_EQ(dialog.Pages(), 3);
+        dialog.PrintClick();
+        // one chosen position on each of three pages: the counter advanced three times from 1
+        printed = dialog.Panel().Objects().size() == 1
+                      ? static_cast<TKCounterLabel *>(dialog.Panel().Objects().first())->CurrentValue() - 1
+                      : -1;
+        EXPECT_EQ(dialog.Pages(), 1);
+        dialog.hide();
+    });
+    EXPECT_EQ(statuses, (QStringList{"\nLabel Preview Ready!", "Label Print Completed!"}));
+    EXPECT_EQ(printed, 3);
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+TEST_F(PrintPrepTest, ASecondRunPlacesAlignedCountersAsTheFirst)
+{
+    // start 9, each value on two labels: three labels show 9, 9, 10, so the first run ends measured on "Box 10"
+    // and the second starts again on "Box 9"
+    counter->SetStartingnumber(9);
+    counter->SetRepeatEach(2);
+    for (auto alignment : {TKBaseLabel::taRightJustify, TKBaseLabel::taCenter}) {
+        counter->SetAlignment(alignment);
+        QVector<QImage> pages;
+        PrintOrPreview(*panel, DefaultLayout(), form.get(), [&](TLabelPrintPrep &dialog) {
+            dialog.ShowModal = [&](QDialog &d) {
+                if (auto *status = qobject_cast<TLabelPrinter *>(&d)) {
+                    status->Execute();
+                } else if (auto *preview = qobject_cast<TPreviewForm *>(&d)) {
+                    preview->FirstActivation();
+                    pages << preview->findChild<QWidget *>("PreviewPage")->grab().toImage();
+                }
+                return int(QDialog::Accepted);
+            };
+            dialog.SelectNone();
+            for (int column = 0; column < 3; ++column)
+                dialog.ClickPicture(dialog.Rects()[column].Left + 1, dialog.Rects()[column].Top + 1);
+            dialog.PreviewClick();
+            dialog.PreviewClick();
+        });
+        ASSERT_EQ(pages.size(), 2) << alignment;
+        EXPECT_TRUE(pages[0] == pages[1]) << alignment;
+    }
 }

@@ -2,14 +2,22 @@
 #include "printing/ReportPrinter.h"
 
 #include "PrintFixture.h"
+#include "printing/PainterReport.h"
 #include "printing/Prelpr.h"
+#include "printing/PrintStatus.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -139,4 +147,89 @@ TEST_F(ReportPrinterTest, PrintPreparationListsAndSetsUpTheEnginesPrinter)
     // the next print preparation starts on the printer chosen in set-up
     TLabelPrintPrep next(DefaultLayout(), nullptr, &engine);
     EXPECT_EQ(next.PrinterChoice(), 2);
+}
+
+TEST_F(ReportPrinterTest, ARunKeepsWhatWasChosenInPrinterSetup)
+{
+    TReportPrinter engine(kInstalled);
+    TLabelLayout layout = DefaultLayout();
+    layout.PaperSize = QStringLiteral("??"); // a paper the program does not name: the printer's stays
+    const QString pdf = QDir(work.path()).filePath("labels.pdf");
+    bool asked = false;
+    {
+        // nothing set up yet: the run asks where the PDF goes
+        TLabelPrintPrep dialog(layout, nullptr, &engine);
+        dialog.ChoosePdfFile = [&] {
+            asked = true;
+            return QString();
+        };
+        bool cancelled = false;
+        EXPECT_EQ(dialog.MakePrinterReport(&cancelled), nullptr);
+        EXPECT_TRUE(cancelled);
+        EXPECT_TRUE(asked);
+    }
+
+    // the set-up dialog: two collated copies, greyscale, A5, into a named PDF file (the PDF output has no duplex:
+    // the dialog keeps it one-sided)
+    const QString seen = AnsweringModal([&] { engine.PrinterSetup(nullptr); }, [&](QDialog &d) {
+        auto *copies = d.findChild<QSpinBox *>("copies");
+        auto *collate = d.findChild<QCheckBox *>("collate");
+        auto *grey = d.findChild<QRadioButton *>("grayscale");
+        auto *file = d.findChild<QLineEdit *>("filename");
+        if (!copies || !collate || !grey || !file) {
+            ADD_FAILURE() << "the set-up dialog's controls were not found";
+            d.reject();
+            return;
+        }
+        copies->setValue(2);
+        collate->setChecked(true);
+        grey->setChecked(true);
+        file->setText(pdf);
+        auto *printer = static_cast<QPrintDialog &>(d).printer();
+        // the paper as the dialog's properties page leaves it
+        printer->setPageSize(QPageSize(QPageSize::A5));
+        d.accept();
+    });
+    ASSERT_EQ(seen, "PrinterSetupDialog");
+    ASSERT_TRUE(engine.SetUp());
+    EXPECT_EQ(engine.PrinterName(), "Save as PDF");
+    EXPECT_EQ(engine.SetupPdfFile(), pdf);
+
+    TLabelPrintPrep dialog(layout, nullptr, &engine);
+    asked = false;
+    dialog.ChoosePdfFile = [&] {
+        asked = true;
+        return QString();
+    };
+    bool cancelled = true;
+    const std::unique_ptr<PrinterReport> report = dialog.MakePrinterReport(&cancelled);
+    ASSERT_NE(report, nullptr);
+    EXPECT_FALSE(cancelled);
+    EXPECT_FALSE(asked); // the file was named in set-up
+    const QPrinter &run = report->Printer();
+    EXPECT_EQ(run.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(run.outputFileName(), pdf);
+    EXPECT_EQ(run.copyCount(), 2);
+    EXPECT_TRUE(run.collateCopies());
+    EXPECT_EQ(run.colorMode(), QPrinter::GrayScale);
+    EXPECT_EQ(run.pageLayout().pageSize().id(), QPageSize::A5);
+
+    // the layout's own paper still wins where it names one
+    layout.PaperSize = QStringLiteral("A4L");
+    TLabelPrintPrep a4(layout, nullptr, &engine);
+    const std::unique_ptr<PrinterReport> landscape = a4.MakePrinterReport(&cancelled);
+    ASSERT_NE(landscape, nullptr);
+    EXPECT_EQ(landscape->Printer().pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(landscape->Printer().pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(landscape->Printer().copyCount(), 2);
+
+    // and the run writes where set-up said
+    a4.ShowModal = [](QDialog &d) {
+        if (auto *status = qobject_cast<TLabelPrinter *>(&d))
+            status->Execute();
+        return int(QDialog::Accepted);
+    };
+    a4.PrintClick();
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_FALSE(asked);
 }
