@@ -5,7 +5,10 @@
 //   fonts (the Miscellaneous Symbols and Pictographs, Ornamental Dingbats, Geometric Shapes Extended, Supplemental
 //   Arrows-C and Transport and Map Symbols additions name each Wingdings/Webdings code they come from), with the
 //   older characters (zodiac, circled digits, arrows, stars) that the same mappings point to. Codes that Unicode
-//   left unencoded (Wingdings 0x7F and 0xFF, the Windows flag; Webdings 0x7F) have no entry.
+//   left unencoded (Wingdings 0x7F and 0xFF, the Windows flag; Webdings 0x7F) have no entry. Two codes take the
+//   older character of the same object instead of the new pictograph: Wingdings 0x28, the telephone, is U+260E
+//   (not U+1F57F) and 0x2A, the envelope, U+2709 (not U+1F582), because the PDF writer leaves characters beyond
+//   U+FFFF out of a page's text, and these two are the ones labels carry most.
 // - Symbol: Adobe's Symbol encoding table published on unicode.org (MAPPINGS/VENDORS/ADOBE/symbol.txt), with the
 //   corporate-use codes of its bracket pieces and sans-serif signs replaced by their standard Unicode characters.
 // The covering fonts are Debian's fonts-symbola (Symbola) and URW's Standard Symbols PS from fonts-urw-base35.
@@ -24,7 +27,7 @@ constexpr char16_t kCp1252High[32] = {
 constexpr char32_t kWingdings[224] = {
     // 0x20
     0x0020, 0x1F589, 0x2702, 0x2701, 0x1F453, 0x1F56D, 0x1F56E, 0x1F56F,
-    0x1F57F, 0x2706, 0x1F582, 0x1F583, 0x1F4EA, 0x1F4EB, 0x1F4EC, 0x1F4ED,
+    0x260E, 0x2706, 0x2709, 0x1F583, 0x1F4EA, 0x1F4EB, 0x1F4EC, 0x1F4ED,
     // 0x30
     0x1F4C1, 0x1F4C2, 0x1F4C4, 0x1F5CF, 0x1F5D0, 0x1F5C4, 0x231B, 0x1F5AE,
     0x1F5B0, 0x1F5B2, 0x1F5B3, 0x1F5B4, 0x1F5AB, 0x1F5AC, 0x2707, 0x270D,

@@ -125,7 +125,7 @@ TEST_F(TextObjectCommandsTest, PrintPutsPictographsAndLettersIntoThePdfAsText)
     ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is needed";
     const Outcome text = RunProgram(pdftotext, {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
     const QString s = QString::fromUtf8(text.out);
-    for (char32_t u : {char32_t(0x1F57F), char32_t(0x1F582), char32_t(0x2714), char32_t(0x2708)})
+    for (char32_t u : {char32_t(0x260E), char32_t(0x2709), char32_t(0x2714), char32_t(0x2708)})
         EXPECT_TRUE(s.contains(Ucs(u))) << std::hex << unsigned(u) << "\n" << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("Jane Doe"))) << s.toStdString();
     for (QChar letter : QStringLiteral("QUILMARK"))

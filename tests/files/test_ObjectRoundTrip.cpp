@@ -161,6 +161,8 @@ TEST_F(ObjectRoundTrip, SymbolMultiLineAndCircleTextKeepEveryProperty)
     symbol->SetCaption(QString(QChar(0x20AC))); // the byte 0x80
     symbol->Font()->SetName(QStringLiteral("Webdings"));
     symbol->SetDepthShadow(2);
+    // placed as the tool places it: the menu (and with it the layout) first, so the box fits the glyph
+    symbol->BuildPopupMenu();
     symbol->SetBounds(3, 4, 50, 44);
 
     auto *lines = Add<TKMultiLineLabel>();

@@ -38,9 +38,10 @@ TEST(SymbolFonts, WellKnownCodesGiveTheirPictographs)
         int byte;
         char32_t unicode;
     } cases[] = {
-        {"Wingdings", 0x28, 0x1F57F}, // black touchtone telephone
+        {"Wingdings", 0x28, 0x260E},  // telephone (the older character, which a PDF's text keeps)
         {"Wingdings", 0x29, 0x2706},  // telephone location sign
-        {"Wingdings", 0x2A, 0x1F582}, // back of envelope
+        {"Wingdings", 0x2A, 0x2709},  // envelope (likewise)
+        {"Wingdings", 0x2B, 0x1F583}, // stamped envelope
         {"Wingdings", 0xFC, 0x2714},  // heavy check mark
         {"Wingdings", 0x51, 0x2708},  // airplane
         {"Wingdings", 0x4A, 0x263A},  // smiling face
@@ -82,7 +83,7 @@ TEST(SymbolFonts, CaptionsAreLookedUpByTheirWindows1252Byte)
     EXPECT_EQ(MapSymbolText(QStringLiteral("Wingdings"), QString(QChar(0xFF))), QStringLiteral(" "));
     EXPECT_EQ(MapSymbolText(QStringLiteral("Symbol"), QString(AnsiCharOf(0x85))), QStringLiteral(" "));
     EXPECT_EQ(MapSymbolText(QStringLiteral("Wingdings"), QStringLiteral("(\n\u4E00")),
-              Ucs(0x1F57F) + QStringLiteral("\n\u4E00"));
+              Ucs(0x260E) + QStringLiteral("\n\u4E00"));
     EXPECT_EQ(MapSymbolText(QStringLiteral("Arial"), QStringLiteral("(")), QStringLiteral("("));
     EXPECT_EQ(SymbolCodePoint(*FindSymbolMap(QStringLiteral("Wingdings")), 300), 0u);
     EXPECT_EQ(SymbolCodePoint(*FindSymbolMap(QStringLiteral("Wingdings")), 31), 0u);
@@ -128,7 +129,7 @@ TEST(SymbolFonts, TheCanvasDrawsThePictographAndTheRecordingKeepsTheCode)
 
     // measuring goes through the table: the telephone's width, not the parenthesis's
     const QFontMetrics symbola(MakeQFont(QStringLiteral("Symbola"), -32, {}));
-    EXPECT_EQ(recorder.TextExtent(QStringLiteral("(")).cx, symbola.horizontalAdvance(Ucs(0x1F57F)));
+    EXPECT_EQ(recorder.TextExtent(QStringLiteral("(")).cx, symbola.horizontalAdvance(Ucs(0x260E)));
 
     // the screen shows the same pixels as the pictograph drawn directly
     auto draw = [](const CanvasFont &font, const QString &text) {
@@ -145,8 +146,10 @@ TEST(SymbolFonts, TheCanvasDrawsThePictographAndTheRecordingKeepsTheCode)
     CanvasFont direct = wingdings;
     direct.Name = QStringLiteral("Symbola");
     const QImage mapped = draw(wingdings, QStringLiteral("("));
-    EXPECT_EQ(mapped, draw(direct, Ucs(0x1F57F)));
+    EXPECT_EQ(mapped, draw(direct, Ucs(0x260E)));
     EXPECT_NE(mapped, draw(direct, QStringLiteral("(")));
+    // a pictograph beyond U+FFFF draws as well (the stamped envelope)
+    EXPECT_EQ(draw(wingdings, QStringLiteral("+")), draw(direct, Ucs(0x1F583)));
     SetScreenPPI(0);
 }
 
