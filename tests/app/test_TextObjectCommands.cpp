@@ -114,6 +114,16 @@ TEST_F(TextObjectCommandsTest, ConvertKeepsEveryByte)
     EXPECT_TRUE(bytes.contains(QByteArray("\x07" "Caption\x06\x01\xFC", 11)));
 }
 
+TEST_F(TextObjectCommandsTest, TheShippedExampleConvertsByteForByte)
+{
+    const QString in = QStringLiteral(QM_SOURCE_DIR "/examples/shipping-circletext.QM");
+    ASSERT_TRUE(QFile::exists(in));
+    const QString out = dir.filePath(QStringLiteral("example.QM"));
+    const Outcome run = RunProgram(QStringLiteral(QM_BINARY), {QStringLiteral("convert"), in, out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(Bytes(out), Bytes(in));
+}
+
 TEST_F(TextObjectCommandsTest, PrintPutsPictographsAndLettersIntoThePdfAsText)
 {
     const QString in = SaveDesign();
