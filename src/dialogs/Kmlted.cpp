@@ -19,6 +19,8 @@ TMultiLineTextEditor::TMultiLineTextEditor(QWidget *parent)
     memo_->setWhatsThis(QStringLiteral("The lines of the label. Press Enter to begin a new line; at most 254 "
                                        "characters."));
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Enter begins a new line; Tab moves on to the buttons
+    memo_->setTabChangesFocus(true);
     memo_->setMinimumSize(360, 180);
     Body()->addWidget(memo_, 1);
     connect(memo_, &QPlainTextEdit::textChanged, this, &TMultiLineTextEditor::KeepToLimit);
