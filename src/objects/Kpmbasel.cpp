@@ -219,7 +219,8 @@ void TKMultiLineBaseLabel::PaintContent(Canvas &canvas)
             x = alignment_ == taRightJustify ? w - tw - 1 : w / 2 - tw / 2 + 1;
         }
         const int t = static_cast<int>(top);
-        canvas.TextRect({0, t, w, t + lineHeight}, x, t, line);
+        // the last line is cut at the box's bottom on paper as on the screen
+        canvas.TextRect({0, t, w, std::min(t + lineHeight, Height())}, x, t, line);
     }
 }
 

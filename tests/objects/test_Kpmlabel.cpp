@@ -272,6 +272,8 @@ TEST_F(MultiLineTest, ThousandsOfLinesPaintOnlyWhatTheBoxHolds)
     const int lh = Measure("XXX").cy;
     const QVector<CanvasCall> drawn = Only(Paint(), "TextRect");
     EXPECT_EQ(drawn.size(), (label->Height() + lh - 1) / lh);
+    for (const CanvasCall &line : drawn)
+        EXPECT_LE(line.Rect().Bottom, label->Height()); // nothing below the box, on paper either
     label->SetWordWrap(true);
     EXPECT_GT(label->WrappedLines().size(), 20000);
     EXPECT_EQ(Only(Paint(), "TextRect").size(), drawn.size());
