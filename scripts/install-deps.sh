@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6-dev qt6-qpa-plugins
   libgl-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-urw-base35 fontconfig
+  fonts-liberation fonts-urw-base35 fonts-symbola fontconfig
   poppler-utils
 )
 

@@ -3,7 +3,11 @@
 
 #include "dialogs/Kf3d.h"
 #include "dialogs/Kgetctr.h"
+#include "dialogs/Kgetsym.h"
 #include "dialogs/Kgettext.h"
+#include "dialogs/Kmlted.h"
+#include "dialogs/kpcirctprop.h"
+#include "objects/Kpcirct.h"
 #include "platform/Fonts.h"
 
 #include <QColorDialog>
@@ -59,6 +63,17 @@ bool DialogEditors::ChooseFont(TFont &font)
     return true;
 }
 
+bool DialogEditors::ChooseOutlineFont(TFont &font)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, ToDialogFont(font), mainWindow_, QString(),
+                                              QFontDialog::ScalableFonts);
+    if (!ok)
+        return false;
+    FromDialogFont(chosen, font);
+    return true;
+}
+
 bool DialogEditors::EditLabelText(QString &text)
 {
     TGetLabelText dialog(mainWindow_);
@@ -86,6 +101,41 @@ bool DialogEditors::Edit3DEffects(TFont &font, TextEffects &effects)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     dialog.Result(font, effects);
+    return true;
+}
+
+bool DialogEditors::EditMultiLineText(const TFont &font, QStringList &lines)
+{
+    TMultiLineTextEditor dialog(mainWindow_);
+    dialog.SetMemoFont(font);
+    dialog.SetLines(lines);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    lines = dialog.Lines();
+    return true;
+}
+
+bool DialogEditors::ChooseSymbol(TFont &font, int &entry)
+{
+    TGetSymbol dialog(mainWindow_);
+    dialog.Load(font, entry);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    font.Assign(dialog.SelectedFont());
+    entry = dialog.SelectedEntry();
+    return true;
+}
+
+bool DialogEditors::EditCircleText(TKPCircleText &circleText)
+{
+    TCircleTextProperties dialog(mainWindow_);
+    dialog.Preview().CopyCircleText(circleText);
+    dialog.Activate();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // the preview's zoom is the dialog's own: the result is taken at the label's scale
+    dialog.Preview().ApplyZoom(1.0f);
+    circleText.CopyCircleText(dialog.Preview());
     return true;
 }
 

@@ -19,6 +19,10 @@ public:
     bool EditLabelText(QString &text) override;
     bool EditCounter(CounterSettings &settings) override;
     bool Edit3DEffects(TFont &font, TextEffects &effects) override;
+    bool ChooseOutlineFont(TFont &font) override;
+    bool EditMultiLineText(const TFont &font, QStringList &lines) override;
+    bool ChooseSymbol(TFont &font, int &entry) override;
+    bool EditCircleText(TKPCircleText &circleText) override;
 
     // The QFont a font dialog is preset with, and how the chosen one goes back into an object's font: the
     // face name the object had stays when the choice is the family standing in for it ("Arial").

@@ -6,8 +6,11 @@
 
 #include <QDebug>
 #include <QString>
+#include <QStringList>
 
 namespace qm {
+
+class TKPCircleText;
 
 // The five settings of a counter label, as its settings dialog edits them.
 struct CounterSettings {
@@ -41,6 +44,8 @@ public:
     virtual bool ChooseColor(TColor &color) = 0;
     // The font dialog preset to a font; true and the new font on OK.
     virtual bool ChooseFont(TFont &font) = 0;
+    // The font dialog offering outline fonts only; unless overridden the ordinary font dialog.
+    virtual bool ChooseOutlineFont(TFont &font) { return ChooseFont(font); }
 
     // The property editors of the text objects; each is preset from its arguments, answers true on OK with
     // the edited values in them, and false on Cancel with them untouched. Unless overridden they cancel.
@@ -50,6 +55,13 @@ public:
     virtual bool EditCounter(CounterSettings &settings) { return false; }
     // 3-D effects of a text label: its font (the colour is what the dialog changes) and its effects.
     virtual bool Edit3DEffects(TFont &font, TextEffects &effects) { return false; }
+    // The multi-line text editor of a multi-line label, shown in its font, on its lines.
+    virtual bool EditMultiLineText(const TFont &font, QStringList &lines) { return false; }
+    // The symbol selector of a symbol label: its font, and the grid entry of its character (code − 32; any value
+    // outside 0 to 223 selects nothing). On OK the chosen font and entry.
+    virtual bool ChooseSymbol(TFont &font, int &entry) { return false; }
+    // The CircleText properties dialog on a copy of a CircleText; on OK the copy holds the result at zoom 1.0.
+    virtual bool EditCircleText(TKPCircleText &circleText) { return false; }
 
     // The editors in use; without one installed every dialog answers Cancel.
     static Editors &Get();

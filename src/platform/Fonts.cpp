@@ -2,12 +2,14 @@
 #include "platform/Fonts.h"
 
 #include "platform/Rounding.h"
+#include "platform/SymbolFonts.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMutex>
+#include <QRawFont>
 #include <QScreen>
 
 #include <algorithm>
@@ -35,8 +37,6 @@ const QVector<Substitute> &Substitutes()
         {"Times", {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman")}},
         {"Courier New", {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine")}},
         {"Courier", {QStringLiteral("Liberation Mono"), QStringLiteral("Nimbus Mono PS")}},
-        {"Symbol", {QStringLiteral("Standard Symbols PS"), QStringLiteral("Symbol")}},
-        {"Wingdings", {QStringLiteral("D050000L"), QStringLiteral("Dingbats")}},
         {"Zapf Dingbats", {QStringLiteral("D050000L"), QStringLiteral("Dingbats")}},
         {"ZapfDingbats", {QStringLiteral("D050000L"), QStringLiteral("Dingbats")}},
     };
@@ -54,6 +54,42 @@ bool FamilyInstalled(const QString &family)
     const bool installed = QFontDatabase::families().contains(family, Qt::CaseInsensitive);
     known.insert(family, installed);
     return installed;
+}
+
+// The installed family that draws a symbol font's characters: the first covering family, under any of its
+// foundries ("Standard Symbols PS [urw]"), that holds the table's characters; the first name when none does.
+QString CoveringFamily(const SymbolFontMap &map)
+{
+    static QMutex mutex;
+    static QHash<const SymbolFontMap *, QString> known;
+    QMutexLocker lock(&mutex);
+    auto it = known.constFind(&map);
+    if (it != known.constEnd())
+        return *it;
+    QString found = map.CoveringFamilies.first();
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        const QStringList installed = QFontDatabase::families();
+        // capital A's symbol stands for the table
+        const char32_t probe = SymbolCodePoint(map, 'A');
+        bool done = false;
+        for (const QString &c : map.CoveringFamilies) {
+            for (const QString &f : installed) {
+                if (f.compare(c, Qt::CaseInsensitive) != 0 && !f.startsWith(c + QStringLiteral(" ["), Qt::CaseInsensitive))
+                    continue;
+                QFont font(f);
+                font.setPixelSize(32);
+                if (QRawFont::fromFont(font).supportsCharacter(probe)) {
+                    found = f;
+                    done = true;
+                    break;
+                }
+            }
+            if (done)
+                break;
+        }
+    }
+    known.insert(&map, found);
+    return found;
 }
 
 // The cell height (ascent + descent) of a font at a pixel size.
@@ -126,6 +162,10 @@ int PointsToHeight(int points)
 QString SubstituteFamily(const QString &faceName)
 {
     const QString name = faceName.trimmed();
+    // the Windows symbol fonts draw through their tables with a font that covers the characters, even where a
+    // font of that name is installed
+    if (const SymbolFontMap *map = FindSymbolMap(name))
+        return CoveringFamily(*map);
     for (const Substitute &s : Substitutes()) {
         if (name.compare(QLatin1String(s.face), Qt::CaseInsensitive) != 0)
             continue;

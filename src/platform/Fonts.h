@@ -15,7 +15,8 @@ void SetScreenPPI(int ppi);
 // The negative pixel height of a font of the given points at the screen's pixels per inch.
 int PointsToHeight(int points);
 
-// The installed family that stands in for a face name a label file carries ("Arial" → "Liberation Sans").
+// The installed family that stands in for a face name a label file carries ("Arial" → "Liberation Sans"); the
+// symbol fonts drawn through a table get their covering font ("Wingdings" → "Symbola").
 QString SubstituteFamily(const QString &faceName);
 
 // A QFont for a face name, a classic height (negative: character em height; positive: cell height, both in

@@ -3,6 +3,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/RecordingCanvas.h"
+#include "platform/SymbolFonts.h"
 
 #include <QPaintDevice>
 #include <QPainterPathStroker>
@@ -209,6 +210,7 @@ void QPainterCanvas::SetBrush(const CanvasBrush &brush)
 void QPainterCanvas::SetFont(const CanvasFont &font)
 {
     font_ = font;
+    symbolMap_ = FindSymbolMap(font.Name);
     qfont_ = MakeQFont(font.Name, font.Height, font.Style, font.Pitch);
     if (font.OutlineOnly)
         qfont_.setStyleStrategy(QFont::StyleStrategy(qfont_.styleStrategy() | QFont::PreferOutline));
@@ -692,28 +694,33 @@ void QPainterCanvas::DrawTextLine(int x, int y, const QString &text, const QRect
     painter_->restore();
 }
 
+QString QPainterCanvas::Shown(const QString &text) const
+{
+    return symbolMap_ ? MapSymbolText(*symbolMap_, text) : text;
+}
+
 void QPainterCanvas::TextOut(int x, int y, const QString &text)
 {
-    DrawTextLine(x, y, text, nullptr);
+    DrawTextLine(x, y, Shown(text), nullptr);
 }
 
 void QPainterCanvas::TextRect(const TRect &clip, int x, int y, const QString &text)
 {
     const QRect rc = NormalRect(clip.Left, clip.Top, clip.Right, clip.Bottom);
     if (inPath_) {
-        DrawTextLine(x, y, text, &rc);
+        DrawTextLine(x, y, Shown(text), &rc);
         return;
     }
     painter_->save();
     painter_->setClipRect(rc, painter_->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    DrawTextLine(x, y, text, &rc);
+    DrawTextLine(x, y, Shown(text), &rc);
     painter_->restore();
 }
 
 TSize QPainterCanvas::TextExtent(const QString &text)
 {
     const QFontMetrics fm = Metrics();
-    return {fm.horizontalAdvance(text), fm.ascent() + fm.descent()};
+    return {fm.horizontalAdvance(Shown(text)), fm.ascent() + fm.descent()};
 }
 
 TextMetrics QPainterCanvas::GetTextMetrics()
@@ -733,7 +740,7 @@ int QPainterCanvas::DrawText(TRect &r, const QString &text, unsigned flags)
 {
     const QFontMetrics fm = Metrics();
     const int lineHeight = fm.ascent() + fm.descent();
-    const QVector<TextLine> lines = LayoutTextLines(fm, text, r.width(), flags);
+    const QVector<TextLine> lines = LayoutTextLines(fm, Shown(text), r.width(), flags);
     const int total = lineHeight * lines.size();
     if (flags & DT_CALCRECT) {
         int widest = 0;
@@ -899,6 +906,7 @@ void QPainterCanvas::RestoreDC()
     pen_ = s.pen;
     brush_ = s.brush;
     font_ = s.font;
+    symbolMap_ = FindSymbolMap(font_.Name);
     qfont_ = s.qfont;
     textAlign_ = s.textAlign;
     bkMode_ = s.bkMode;

@@ -9,6 +9,8 @@
 
 namespace qm {
 
+struct SymbolFontMap;
+
 class QPainterCanvas : public Canvas {
 public:
     // Draws through the painter; pixels per inch are the device's own (logical) ones.
@@ -84,7 +86,10 @@ private:
     void ApplyPenMode();
     void AlignBrushToDevice();
     void AddToPath(const QPainterPath &shape);
-    void DrawTextLine(int x, int y, const QString &text, const QRect *opaqueClip);
+    // Draws one line of text as it shows (after any symbol-font table).
+    void DrawTextLine(int x, int y, const QString &shown, const QRect *opaqueClip);
+    // The characters that show for a text in the current font: a Windows symbol font's codes go through its table.
+    QString Shown(const QString &text) const;
 
     struct SavedState {
         CanvasPen pen;
@@ -104,6 +109,7 @@ private:
     CanvasBrush brush_;
     CanvasFont font_;
     QFont qfont_;
+    const SymbolFontMap *symbolMap_ = nullptr;
     unsigned textAlign_ = TA_LEFT | TA_TOP;
     BkMode bkMode_ = BkMode::Opaque;
     TColor bkColor_ = clWhite;

@@ -4,8 +4,11 @@
 #include "files/ClassRegistry.h"
 #include "objects/Klines.h"
 #include "objects/Klshapes.h"
+#include "objects/Kpcirct.h"
 #include "objects/Kpclabel.h"
 #include "objects/Kplabel.h"
+#include "objects/Kpmlabel.h"
+#include "objects/Kpslabel.h"
 
 #include <QCursor>
 
@@ -22,7 +25,10 @@ void RegisterLabelClasses()
     RegisterClass(&TKLineShape::staticMetaObject);
     RegisterClass(&TKLabelShapes::staticMetaObject);
     RegisterClass(&TKPLabel::staticMetaObject);
+    RegisterClass(&TKSymbolLabel::staticMetaObject);
+    RegisterClass(&TKMultiLineLabel::staticMetaObject);
     RegisterClass(&TKCounterLabel::staticMetaObject);
+    RegisterClass(&TKPCircleText::staticMetaObject);
 }
 
 void TKQuillmarkPanel32::SetPanelState(TLPanelState state)
@@ -40,6 +46,9 @@ bool TKQuillmarkPanel32::ToolAvailable(TLPanelState state)
     case psPointing:
     case psLabel:
     case psCounterLabel:
+    case psSymbolLabel:
+    case psMultiLineLabel:
+    case psCircleText:
     case psRectangle:
     case psEllipse:
     case psRoundRectangle:
@@ -84,6 +93,32 @@ void TKQuillmarkPanel32::CreateObjectInRect(TRect r)
         PlaceNewObject(counter, r);
         BackToPointing();
         counter->EditCounter();
+        break;
+    }
+    case psSymbolLabel: {
+        auto *symbol = new TKSymbolLabel(Owner());
+        symbol->BuildPopupMenu();
+        PlaceNewObject(symbol, r);
+        BackToPointing();
+        symbol->ChooseSymbol();
+        break;
+    }
+    case psMultiLineLabel: {
+        auto *lines = new TKMultiLineLabel(Owner());
+        lines->BuildPopupMenu();
+        lines->SetFont(&PanelFont());
+        PlaceNewObject(lines, r);
+        BackToPointing();
+        lines->EditText();
+        lines->FitLines();
+        break;
+    }
+    case psCircleText: {
+        auto *circle = new TKPCircleText(Owner());
+        circle->BuildPopupMenu();
+        PlaceNewObject(circle, r);
+        BackToPointing();
+        circle->EditProperties();
         break;
     }
     case psRectangle:

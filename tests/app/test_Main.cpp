@@ -267,9 +267,9 @@ TEST_F(MainWindowTest, ToolButtonsFormOneExclusiveGroupAndUnbuiltToolsAreDisable
     EXPECT_TRUE(w.ToolButton(psEllipse)->isChecked());
 
     // a disabled tool cannot be chosen
-    ASSERT_FALSE(TKQuillmarkPanel32::ToolAvailable(psCircleText));
-    w.ToolButton(psCircleText)->click();
-    w.SelectTool(psCircleText);
+    ASSERT_FALSE(TKQuillmarkPanel32::ToolAvailable(psSuperText));
+    w.ToolButton(psSuperText)->click();
+    w.SelectTool(psSuperText);
     EXPECT_EQ(Panel().PanelState(), psEllipse);
 
     // an object dropped with a tool returns to the pointer

@@ -3,8 +3,11 @@
 #include "files/LabelFile.h"
 #include "objects/Klines.h"
 #include "objects/Klshapes.h"
+#include "objects/Kpcirct.h"
 #include "objects/Kpclabel.h"
 #include "objects/Kplabel.h"
+#include "objects/Kpmlabel.h"
+#include "objects/Kpslabel.h"
 
 #include "FakeLabelHost.h"
 
@@ -39,7 +42,9 @@ protected:
     void SetUp() override
     {
         for (const QMetaObject *mo : {&TKLabelShapes::staticMetaObject, &TKLineShape::staticMetaObject,
-                                      &TKPLabel::staticMetaObject, &TKCounterLabel::staticMetaObject})
+                                      &TKPLabel::staticMetaObject, &TKCounterLabel::staticMetaObject,
+                                      &TKSymbolLabel::staticMetaObject, &TKMultiLineLabel::staticMetaObject,
+                                      &TKPCircleText::staticMetaObject})
             RegisterClass(mo);
         ASSERT_TRUE(dir.isValid());
     }
@@ -63,8 +68,12 @@ protected:
         FakeLabelHost host2(&form2);
         TKLabelObjectFiler().LoadLabelFile(&form2, host2, name, layout);
         QList<QStringList> snapshots;
-        for (const auto *object : host2.Objects())
+        for (const auto *object : host2.Objects()) {
             snapshots << Snapshot(object);
+            // a string list streams its lines, which are no property of their own
+            if (const auto *lines = qobject_cast<const TKMultiLineBaseLabel *>(object))
+                snapshots.last() << lines->Items()->Lines();
+        }
         return snapshots;
     }
 
@@ -144,4 +153,55 @@ TEST_F(ObjectRoundTrip, TextAndCounterLabelsKeepEveryProperty)
     EXPECT_EQ(back[0], Snapshot(label));
     EXPECT_EQ(back[1], Snapshot(counter));
     EXPECT_TRUE(back[0].contains("Font.Name=Times New Roman"));
+}
+
+TEST_F(ObjectRoundTrip, SymbolMultiLineAndCircleTextKeepEveryProperty)
+{
+    auto *symbol = Add<TKSymbolLabel>();
+    symbol->SetCaption(QString(QChar(0x20AC))); // the byte 0x80
+    symbol->Font()->SetName(QStringLiteral("Webdings"));
+    symbol->SetDepthShadow(2);
+    // placed as the tool places it: the menu (and with it the layout) first, so the box fits the glyph
+    symbol->BuildPopupMenu();
+    symbol->SetBounds(3, 4, 50, 44);
+
+    auto *lines = Add<TKMultiLineLabel>();
+    lines->SetLines({QStringLiteral("Jane Doe"), QString(), QStringLiteral("  Springfield  ")});
+    lines->SetAlignment(TKMultiLineBaseLabel::taCenter);
+    lines->SetAutoSize(true);
+    lines->SetWordWrap(true);
+    lines->Font()->SetName(QStringLiteral("Courier New"));
+    lines->SetBounds(10, 50, 120, 40);
+
+    auto *circle = Add<TKPCircleText>();
+    circle->SetCaption(QStringLiteral("ROUND AND ROUND"));
+    circle->SetStartingVector(TKPCircleText::dg270);
+    circle->SetDegrees(TKPCircleText::dg180);
+    circle->SetMirror(true);
+    circle->SetDrawLettersAngled(false);
+    circle->SetBorderStyle(TKPCircleText::bsSingle);
+    circle->SetControlTransparent(false);
+    circle->SetBGColor(0x00FFEE);
+    circle->Font()->SetSize(16);
+    circle->SetBounds(130, 5, 120, 90);
+
+    // fresh objects keep their constructor values
+    auto *plainLines = Add<TKMultiLineLabel>();
+    auto *plainCircle = Add<TKPCircleText>();
+
+    QList<QStringList> expected;
+    for (TKGraphicControl *o : host.Objects()) {
+        expected << Snapshot(o);
+        if (const auto *m = qobject_cast<const TKMultiLineBaseLabel *>(o))
+            expected.last() << m->Items()->Lines();
+    }
+    const QList<QStringList> back = Reloaded();
+    ASSERT_EQ(back.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(back[i], expected[i]) << i;
+    EXPECT_TRUE(back[0].contains(QStringLiteral("Caption=") + QChar(0x20AC)));
+    EXPECT_TRUE(back[1].contains("WordWrap=true"));
+    EXPECT_TRUE(back[2].contains("Degrees=1") || back[2].contains("Degrees=dg180"));
+    (void)plainLines;
+    (void)plainCircle;
 }

@@ -34,9 +34,9 @@ TEST_F(FontsTest, WindowsFacesResolveToMetricCompatibleFamilies)
     EXPECT_EQ(SubstituteFamily(QStringLiteral("arial")), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(SubstituteFamily(QStringLiteral("Times New Roman")), QStringLiteral("Liberation Serif"));
     EXPECT_EQ(SubstituteFamily(QStringLiteral("Courier New")), QStringLiteral("Liberation Mono"));
-    EXPECT_EQ(SubstituteFamily(QStringLiteral("Wingdings")), QStringLiteral("D050000L"));
+    EXPECT_EQ(SubstituteFamily(QStringLiteral("Wingdings")), QStringLiteral("Symbola"));
     EXPECT_EQ(SubstituteFamily(QStringLiteral("Zapf Dingbats")), QStringLiteral("D050000L"));
-    EXPECT_EQ(SubstituteFamily(QStringLiteral("Symbol")), QStringLiteral("Standard Symbols PS"));
+    EXPECT_TRUE(SubstituteFamily(QStringLiteral("Symbol")).startsWith(QStringLiteral("Standard Symbols PS")));
     EXPECT_EQ(SubstituteFamily(QStringLiteral("DejaVu Sans")), QStringLiteral("DejaVu Sans"));
     // the font really found is the substitute
     EXPECT_EQ(QFontInfo(MakeQFont(QStringLiteral("Arial"), -13, {})).family(), QStringLiteral("Liberation Sans"));
