@@ -287,8 +287,18 @@ TRect TKHandle::ComputeDragBounds(int x, int y) const
     default:
         break;
     }
-    width = std::max(width, 5);
-    height = std::max(height, 5);
+    // The handle keeps at least 5 pixels, and every object it resizes at least 1: an object of no width or
+    // height could be neither seen nor clicked.
+    int minWidth = 5;
+    int minHeight = 5;
+    for (const auto *o : selection_) {
+        if (o->Locked())
+            continue;
+        minWidth = std::max(minWidth, W - o->Width() + 1);
+        minHeight = std::max(minHeight, H - o->Height() + 1);
+    }
+    width = std::max(width, minWidth);
+    height = std::max(height, minHeight);
     return {left, top, width, height};
 }
 

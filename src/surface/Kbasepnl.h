@@ -157,6 +157,9 @@ protected:
     void PanelMouseUp(int x, int y);
     void BuildMenu();
     void SetCursorShape(const QCursor &cursor);
+    enum class Hover { None, Handle, Object };
+    // The pointer left an object or the handle: the default cursor in pointing mode, the tool's otherwise.
+    void PointerLeft(Hover from);
 
 private:
     enum class Capture { None, Panel, Handle, Object };
@@ -177,6 +180,9 @@ private:
     bool snapToGrid_ = false;
     float zoomFactor_ = 1.0f;
     bool zoomChanging_ = false;
+    QSize unzoomedSize_; // the label's size at zoom 1.0
+    QSize zoomedSize_;   // the size the last zoom gave; any other size was set since, at the current zoom
+    Hover hover_ = Hover::None; // what the pointer was over at the last move
     bool banding_ = false;
     TRect band_;
     Capture capture_ = Capture::None;
