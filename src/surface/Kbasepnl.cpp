@@ -777,7 +777,8 @@ void TKBasePanel::RemoveObjectsOutside()
     const QList<TKGraphicControl *> objects = objects_;
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         TKGraphicControl *object = *it;
-        if (object->Top() > height() - 10 || object->Left() > width() - 10 || object->Width() < 1 || object->Height() < 1)
+        if (object->Top() > height() - kOutsideMargin || object->Left() > width() - kOutsideMargin || object->Width() < 1
+            || object->Height() < 1)
             delete object;
     }
 }

@@ -89,7 +89,9 @@ public:
     void HandleMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     virtual void PrintObjects(Report &report, double X, double Y);
     virtual void PullObjectsInside();
+    // Removes the objects lying outside the label: Left past width − kOutsideMargin or Top past height − it.
     virtual void RemoveObjectsOutside();
+    static constexpr int kOutsideMargin = 10;
     virtual void CreateObjectInRect(TRect r) {}
     void SetZoom(float f);
     void PlaceNewObject(TKGraphicControl *object, const TRect &r);

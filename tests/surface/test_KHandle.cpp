@@ -244,3 +244,31 @@ TEST_F(PanelTest, CursorReturnsToTheDefaultWhenThePointerLeavesAnObjectOrAGrip)
     Move(200, 150, Qt::NoButton);
     EXPECT_EQ(shape(), Qt::CrossCursor);
 }
+
+TEST_F(PanelTest, MovesStopWhereASaveWouldDropTheObject)
+{
+    // a save removes objects whose Left passes width − 10 or whose Top passes height − 10 (300 × 200 here)
+    auto *a = AddShape(20, 20, 40, 30);
+    Click(22, 25);
+    Drag(22, 25, 299, 199);
+    EXPECT_EQ(a->BoundsRect(), Bounds(290, 190, 40, 30));
+
+    // so does dragging the left edge (the object, at its one-pixel floor, then lies past its old right edge)
+    auto *b = AddShape(200, 100, 60, 30);
+    Click(230, 110);
+    Move(199, 115, Qt::NoButton);
+    ASSERT_EQ(panel->Handle().ActiveGrip(), 6);
+    Drag(199, 115, 299, 115);
+    EXPECT_EQ(b->BoundsRect(), Bounds(290, 100, 1, 30));
+
+    // a narrow object nudged right with the keys
+    auto *c = AddShape(200, 150, 10, 20);
+    c->SetBounds(285, 150, 3, 20);
+    Click(286, 155);
+    for (int i = 0; i < 8; ++i)
+        Key(Qt::Key_Right);
+    EXPECT_EQ(c->Left(), 290);
+
+    panel->RemoveObjectsOutside();
+    EXPECT_EQ(panel->Objects().size(), 3);
+}
