@@ -6,7 +6,37 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cmath>
+
 namespace qm {
+namespace {
+
+int BoundedCoordinate(int v)
+{
+    return std::clamp(v, -kMaxObjectCoordinate, kMaxObjectCoordinate);
+}
+
+int BoundedExtent(int v)
+{
+    return std::clamp(v, 1, kMaxObjectExtent);
+}
+
+// A length at zoom 1.0 shown at zoom f: round(v × f), halves to even.
+int Zoomed(int v, float f)
+{
+    return f == 1.0f ? v : static_cast<int>(Round(static_cast<float>(v * f)));
+}
+
+// A length shown at zoom f taken back to zoom 1.0, with the arithmetic a zoom to 1.0 uses: round(v × (1 / f)).
+int Unzoomed(int v, float f)
+{
+    if (f == 1.0f || !(f > 0.0f) || !std::isfinite(f))
+        return v;
+    return static_cast<int>(Round(static_cast<float>(v * (1.0f / f))));
+}
+
+} // namespace
 
 TKGraphicControl::TKGraphicControl(QObject *owner) : QObject(nullptr), owner_(owner) {}
 
@@ -19,8 +49,27 @@ LabelHost *TKGraphicControl::Host() const
 
 void TKGraphicControl::SetBounds(int left, int top, int width, int height)
 {
+    // bounded as they arrive, from a file, a command or a drag, so that no later sum can overflow
+    left = BoundedCoordinate(left);
+    top = BoundedCoordinate(top);
+    width = BoundedExtent(width);
+    height = BoundedExtent(height);
     if (left == left_ && top == top_ && width == width_ && height == height_)
         return;
+    // While zooming the zoom-1.0 bounds are the source of the new ones; otherwise they follow the change.
+    if (!zooming_ && scaleFactor_ == 1.0f) {
+        unzoomed_ = {left, top, width, height};
+    } else if (!zooming_ && !fitting_) {
+        // a move or resize at another zoom: only what changed carries over, so the rest stays exact
+        if (left != left_)
+            unzoomed_.Left = BoundedCoordinate(Unzoomed(left, scaleFactor_));
+        if (top != top_)
+            unzoomed_.Top = BoundedCoordinate(Unzoomed(top, scaleFactor_));
+        if (width != width_)
+            unzoomed_.Width = BoundedExtent(Unzoomed(width, scaleFactor_));
+        if (height != height_)
+            unzoomed_.Height = BoundedExtent(Unzoomed(height, scaleFactor_));
+    }
     Invalidate();
     left_ = left;
     top_ = top;
@@ -119,7 +168,9 @@ void TKGraphicControl::BoundsChanged()
     if (lastBounds_.isZero())
         lastBounds_ = current;
     if (current != lastBounds_) {
-        NotifyChanged();
+        // an object fitting itself to its content at another zoom leaves the design as it was
+        if (!fitting_ || scaleFactor_ == 1.0f)
+            NotifyChanged();
         lastBounds_ = current;
         if (auto *host = Host())
             host->PostRefitRequest();
@@ -159,15 +210,35 @@ void TKGraphicControl::DrawSelectionGrips(Canvas &canvas) const
     canvas.FillRect({R.Right - 5, my - 2, R.Right, my + 3});
 }
 
+void TKGraphicControl::SetScaleFactor(float f)
+{
+    if (f == scaleFactor_)
+        return;
+    scaleFactor_ = f;
+    unzoomed_ = {BoundedCoordinate(Unzoomed(left_, f)), BoundedCoordinate(Unzoomed(top_, f)),
+                 BoundedExtent(Unzoomed(width_, f)), BoundedExtent(Unzoomed(height_, f))};
+}
+
+void TKGraphicControl::SetUnzoomedBounds(int left, int top, int width, int height)
+{
+    unzoomed_ = {BoundedCoordinate(left), BoundedCoordinate(top), BoundedExtent(width), BoundedExtent(height)};
+    const float f = scaleFactor_;
+    zooming_ = true;
+    SetBounds(Zoomed(unzoomed_.Left, f), Zoomed(unzoomed_.Top, f), Zoomed(unzoomed_.Width, f), Zoomed(unzoomed_.Height, f));
+    zooming_ = false;
+}
+
 void TKGraphicControl::ApplyZoom(float f)
 {
     if (f == scaleFactor_)
         return;
-    const float r = f / scaleFactor_;
-    const auto scaled = [r](int v) { return static_cast<int>(Round(static_cast<float>(v * r))); };
+    // The bounds at the new zoom come from the zoom-1.0 bounds, never from the bounds at the old zoom, so that
+    // zooming about and back to 1.0 gives the design back exactly.
     const bool wasLoading = loading_;
     loading_ = true; // one bounds change, then one check below
-    SetBounds(scaled(left_), scaled(top_), scaled(width_), scaled(height_));
+    zooming_ = true;
+    SetBounds(Zoomed(unzoomed_.Left, f), Zoomed(unzoomed_.Top, f), Zoomed(unzoomed_.Width, f), Zoomed(unzoomed_.Height, f));
+    zooming_ = false;
     loading_ = wasLoading;
     scaleFactor_ = f;
     BoundsChanged();

@@ -24,6 +24,12 @@ namespace qm {
 
 class TKGraphicControl;
 
+// The bounds an object can hold, whatever a file or a command asks: coordinates within ±kMaxObjectCoordinate,
+// widths and heights from 1 to kMaxObjectExtent. Sums and zoom products of them stay far inside int, and no
+// object ever becomes too small to see, click or keep.
+inline constexpr int kMaxObjectCoordinate = 32767;
+inline constexpr int kMaxObjectExtent = 32767;
+
 // The design panel as an object sees it.
 class LabelHost {
 public:
@@ -113,12 +119,19 @@ public:
     void SetHint(const QString &v) { hint_ = v; }
     void SetLocked(bool v);
     void SetUnselectable(bool v);
-    // Sets all four bounds at once; a change repaints and, unless loading, runs BoundsChanged.
+    // Sets all four bounds at once, held within the object bounds above; a change repaints and, unless loading,
+    // runs BoundsChanged. At a zoom other than 1.0 the changed ones also carry over to the zoom-1.0 bounds.
     void SetBounds(int left, int top, int width, int height);
 
     float ScaleFactor() const { return scaleFactor_; }
-    void SetScaleFactor(float f) { scaleFactor_ = f; }
+    // Takes the current bounds as expressed at zoom f (an object just placed or pasted on a zoomed panel).
+    void SetScaleFactor(float f);
     TRect LastBounds() const { return lastBounds_; }
+    // The bounds at zoom 1.0 (left, top, right, bottom), kept exactly while the panel only zooms: they are what a
+    // save writes, and the current bounds are these times ScaleFactor.
+    TRect UnzoomedBounds() const { return Bounds(unzoomed_.Left, unzoomed_.Top, unzoomed_.Width, unzoomed_.Height); }
+    // Sets the zoom-1.0 bounds and shows them at the current ScaleFactor.
+    void SetUnzoomedBounds(int left, int top, int width, int height);
 
     // Persistent
     void SetLoading(bool loading) override { loading_ = loading; }
@@ -161,6 +174,19 @@ protected:
     // The canvas font for a font at the current zoom: size trunc(points × ScaleFactor) unless it is 1.0.
     CanvasFont ScaledFont(const TFont &font) const;
 
+    // While one lives, the object's own fitting of its bounds to its content (done as it paints) stays out of its
+    // zoom-1.0 bounds at other zooms; at 1.0 the content is fitted again.
+    class FittingScope {
+    public:
+        explicit FittingScope(TKGraphicControl &object) : object_(object), was_(object.fitting_) { object.fitting_ = true; }
+        ~FittingScope() { object_.fitting_ = was_; }
+        FittingScope(const FittingScope &) = delete;
+        FittingScope &operator=(const FittingScope &) = delete;
+    private:
+        TKGraphicControl &object_;
+        bool was_;
+    };
+
     PopupMenu menu_;
     MenuItemPtr lockedItem_;
 
@@ -176,6 +202,14 @@ private:
     bool locked_ = false;
     bool unselectable_ = false;
     float scaleFactor_ = 1.0f;
+    struct {
+        int Left = 0;
+        int Top = 0;
+        int Width = 0;
+        int Height = 0;
+    } unzoomed_;
+    bool zooming_ = false;
+    bool fitting_ = false;
     TRect lastBounds_;
     bool boundsCheck_ = false;
     bool loading_ = false;

@@ -82,7 +82,8 @@ void TKLineShape::Paint(Canvas &canvas)
     pen.Color = pen_->Color();
     pen.Style = pen_->Style();
     pen.Mode = pen_->Mode();
-    pen.Width = z == 1.0f ? pen_->Width() : static_cast<int>(Round(static_cast<float>(pen_->Width() * z)));
+    const int width = ShapePenWidth(*pen_);
+    pen.Width = z == 1.0f ? width : static_cast<int>(Round(static_cast<float>(width * z)));
     canvas.SetPen(pen);
     const int p = pen.Width;
     const int h = p / 2;
@@ -110,8 +111,9 @@ void TKLineShape::PrintOn(Report &report, double X, double Y)
 {
     const double ppi = ScreenPPI();
     // a line's pen width is taken as hundredths of an inch as it stands
-    report.SetPen(pen_->Color(), pen_->Style(), -pen_->Width(), pmCopy);
-    const int hp = pen_->Width() / 2;
+    const int width = ShapePenWidth(*pen_);
+    report.SetPen(pen_->Color(), pen_->Style(), -width, pmCopy);
+    const int hp = width / 2;
     const double left = X + Left() / ppi;
     const double right = X + (Left() + Width()) / ppi;
     const double top = Y + (Top() + hp) / ppi;

@@ -9,6 +9,11 @@
 
 namespace qm {
 
+int ShapePenWidth(const TPen &pen)
+{
+    return std::clamp(pen.Width(), 0, kMaxObjectExtent);
+}
+
 std::vector<MenuItemPtr> AddThicknessItems(MenuItem &submenu, TKGraphicControl &object, TPen &pen)
 {
     std::vector<MenuItemPtr> items;
@@ -111,10 +116,11 @@ void TKLabelShapes::Paint(Canvas &canvas)
     const int W = Width();
     const int H = Height();
     const float z = ScaleFactor();
-    int p = pen_->Width();
+    const int width = ShapePenWidth(*pen_);
+    int p = width;
     if (z != 1.0f) {
-        p = static_cast<int>(Round(static_cast<float>(pen_->Width() * z)));
-        if (p < 1 && pen_->Width() > 0)
+        p = static_cast<int>(Round(static_cast<float>(width * z)));
+        if (p < 1 && width > 0)
             p = 1;
     }
     CanvasPen pen;
@@ -153,7 +159,7 @@ void TKLabelShapes::Paint(Canvas &canvas)
 void TKLabelShapes::PrintOn(Report &report, double X, double Y)
 {
     const double ppi = ScreenPPI();
-    const int d = static_cast<int>(Trunc(pen_->Width() / ppi * 100));
+    const int d = static_cast<int>(Trunc(ShapePenWidth(*pen_) / ppi * 100));
     report.SetPen(pen_->Color(), pen_->Style(), -d, pen_->Mode());
     report.SetBrush(brush_->Color(), brush_->Style());
     const double left = X + Left() / ppi;

@@ -54,4 +54,8 @@ private:
 // The ten "n Point" items of a "Line Thickness" submenu; a click sets the pen width and reports the change.
 std::vector<MenuItemPtr> AddThicknessItems(MenuItem &submenu, TKGraphicControl &object, TPen &pen);
 
+// A shape's pen width as it paints and prints: a width from a damaged file is held between 0 and the largest
+// object extent, so that the geometry around it cannot overflow.
+int ShapePenWidth(const TPen &pen);
+
 } // namespace qm

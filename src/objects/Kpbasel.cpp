@@ -396,6 +396,7 @@ void TKBaseLabel::UpdateLayout()
 
 void TKBaseLabel::RunLayout(Canvas &canvas)
 {
+    const FittingScope fitting(*this); // fitted to the text at this zoom only
     SetupFont(canvas);
     const TextMetrics tm = canvas.GetTextMetrics();
     const int H = tm.Height + tm.InternalLeading + tm.ExternalLeading;

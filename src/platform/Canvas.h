@@ -16,7 +16,11 @@ namespace qm {
 
 class Metafile;
 
-// The pen state of a canvas. Width is in device units; 0 draws the thinnest line.
+// The pen state of a canvas. Width is in device units; 0 draws the thinnest line. A pen of width w drawn
+// through a pixel covers w div 2 pixels before it (left or above) and (w - 1) div 2 after it, so a shape inset
+// by w div 2 shows its whole pen inside its rectangle. Pens wider than one pixel are always solid; the gaps of a
+// dashed or dotted thin pen show the background colour only when the background mode is opaque and the brush
+// is not clear.
 struct CanvasPen {
     TColor Color = clBlack;
     int Width = 1;

@@ -99,6 +99,15 @@ QRect NormalRect(int l, int t, int r, int b)
     return QRect(l, t, r - l, b - t);
 }
 
+// Where a pen's centre line runs within the pixel it is drawn through. An odd width (thin pens included) covers
+// (w - 1) / 2 pixels on either side of that pixel, through its centre; an even width covers w / 2 pixels before
+// it (left or above), the pixel and w / 2 - 1 after it, so its centre line runs along the pixel's top-left
+// corner. Either way a shape inset by w div 2 keeps its whole pen inside its rectangle.
+qreal PenCentre(int width)
+{
+    return width > 1 && width % 2 == 0 ? 0.0 : 0.5;
+}
+
 QImage PatternImage(const CanvasBrush &brush, TColor textColor, TColor bkColor)
 {
     QImage img(8, 8, QImage::Format_RGB32);
@@ -294,11 +303,17 @@ void QPainterCanvas::AlignBrushToDevice()
         painter_->setBrushOrigin(QPointF(-t.dx(), -t.dy()));
 }
 
+bool QPainterCanvas::GapsOpaque() const
+{
+    // a clear brush leaves the gaps of a styled pen transparent too (a dotted inverting outline stays dotted)
+    return bkMode_ == BkMode::Opaque && (brush_.Style != bsClear || brush_.HasPattern);
+}
+
 void QPainterCanvas::ApplyPenMode()
 {
     AlignBrushToDevice();
     painter_->setCompositionMode(ModeFor(pen_.Mode));
-    painter_->setBackgroundMode(bkMode_ == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    painter_->setBackgroundMode(GapsOpaque() ? Qt::OpaqueMode : Qt::TransparentMode);
     painter_->setBackground(QBrush(ToQColor(bkColor_)));
 }
 
@@ -343,9 +358,10 @@ void QPainterCanvas::Rectangle(int l, int t, int r, int b)
         FillShape(fill);
         return;
     }
-    // The outline runs through the centres of the outermost pixels; the fill covers only what the pen leaves.
+    // The outline runs along the outermost pixels (PenCentre); the fill covers only what the pen leaves.
     const qreal half = std::max(1, pen_.Width) / 2.0;
-    const QRectF centre(rc.left() + 0.5, rc.top() + 0.5, rc.width() - 1, rc.height() - 1);
+    const qreal o = PenCentre(pen_.Width);
+    const QRectF centre(rc.left() + o, rc.top() + o, rc.width() - 1, rc.height() - 1);
     const QRectF inner = centre.adjusted(half, half, -half, -half);
     if (inner.width() > 0 && inner.height() > 0) {
         QPainterPath fill;
@@ -391,7 +407,7 @@ void QPainterCanvas::RoundRect(int l, int t, int r, int b, int cornerWidth, int 
     fill.addRoundedRect(QRectF(rc.left(), rc.top(), rc.width() - shrink, rc.height() - shrink), rx, ry);
     FillShape(fill);
     QPainterPath outline;
-    const qreal o = 0.5;
+    const qreal o = PenCentre(pen_.Width);
     outline.addRoundedRect(QRectF(rc.left() + o, rc.top() + o, rc.width() - 1, rc.height() - 1), rx, ry);
     StrokeShape(outline);
 }
@@ -412,7 +428,7 @@ void QPainterCanvas::Ellipse(int l, int t, int r, int b)
     fill.addEllipse(QRectF(rc.left(), rc.top(), rc.width() - shrink, rc.height() - shrink));
     FillShape(fill);
     QPainterPath outline;
-    const qreal o = 0.5;
+    const qreal o = PenCentre(pen_.Width);
     outline.addEllipse(QRectF(rc.left() + o, rc.top() + o, rc.width() - 1, rc.height() - 1));
     StrokeShape(outline);
 }
@@ -422,9 +438,10 @@ void QPainterCanvas::Polygon(const QVector<TPoint> &points)
     if (points.size() < 2)
         return;
     QPolygonF area, centres;
+    const qreal o = PenCentre(pen_.Width);
     for (const TPoint &p : points) {
         area << QPointF(p.X, p.Y);
-        centres << QPointF(p.X + 0.5, p.Y + 0.5);
+        centres << QPointF(p.X + o, p.Y + o);
     }
     if (inPath_) {
         QPainterPath p;
@@ -453,9 +470,10 @@ void QPainterCanvas::Polyline(const QVector<TPoint> &points)
     if (points.size() < 2)
         return;
     QPainterPath outline;
-    outline.moveTo(points.first().X + 0.5, points.first().Y + 0.5);
+    const qreal o = inPath_ ? 0.5 : PenCentre(pen_.Width);
+    outline.moveTo(points.first().X + o, points.first().Y + o);
     for (int i = 1; i < points.size(); ++i)
-        outline.lineTo(points[i].X + 0.5, points[i].Y + 0.5);
+        outline.lineTo(points[i].X + o, points[i].Y + o);
     if (inPath_) {
         AddToPath(outline);
         return;
@@ -577,7 +595,7 @@ void QPainterCanvas::ThinLines(const QVector<TPoint> &points, bool closed)
     const QColor colour = MakeQPen().color();
     for (const QRect &r : on)
         painter_->fillRect(r, colour);
-    if (bkMode_ == BkMode::Opaque) {
+    if (GapsOpaque()) {
         const QColor back = ToQColor(bkColor_);
         for (const QRect &r : off)
             painter_->fillRect(r, back);

@@ -81,6 +81,7 @@ private:
     void ThinLines(const QVector<TPoint> &points, bool closed);
     bool PenVisible() const;
     bool BrushVisible() const;
+    bool GapsOpaque() const;
     QPen MakeQPen() const;
     QBrush MakeQBrush() const;
     void ApplyPenMode();

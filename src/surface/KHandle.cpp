@@ -237,6 +237,18 @@ void TKHandle::ClampToPanel(int &x, int &y) const
         y = panel_.height() - top_;
 }
 
+TPoint TKHandle::FurthestPosition() const
+{
+    TPoint furthest{kMaxObjectCoordinate, kMaxObjectCoordinate};
+    for (const auto *o : selection_) {
+        if (o->Locked())
+            continue;
+        furthest.X = std::min(furthest.X, panel_.width() - TKBasePanel::kOutsideMargin - (o->Left() - left_));
+        furthest.Y = std::min(furthest.Y, panel_.height() - TKBasePanel::kOutsideMargin - (o->Top() - top_));
+    }
+    return furthest;
+}
+
 TRect TKHandle::ComputeDragBounds(int x, int y) const
 {
     const auto snapX = [this](int v) { return (v / effX_) * effX_; };
@@ -287,8 +299,31 @@ TRect TKHandle::ComputeDragBounds(int x, int y) const
     default:
         break;
     }
-    width = std::max(width, 5);
-    height = std::max(height, 5);
+    // A move or a drag of the left or top edge stops where the objects would leave the label, so that a save
+    // never drops an object the user just placed.
+    const TPoint furthest = FurthestPosition();
+    if (left > furthest.X) {
+        if (activeGrip_ != 0)
+            width += left - furthest.X;
+        left = furthest.X;
+    }
+    if (top > furthest.Y) {
+        if (activeGrip_ != 0)
+            height += top - furthest.Y;
+        top = furthest.Y;
+    }
+    // The handle keeps at least 5 pixels, and every object it resizes at least 1: an object of no width or
+    // height could be neither seen nor clicked.
+    int minWidth = 5;
+    int minHeight = 5;
+    for (const auto *o : selection_) {
+        if (o->Locked())
+            continue;
+        minWidth = std::max(minWidth, W - o->Width() + 1);
+        minHeight = std::max(minHeight, H - o->Height() + 1);
+    }
+    width = std::max(width, minWidth);
+    height = std::max(height, minHeight);
     return {left, top, width, height};
 }
 
@@ -437,6 +472,10 @@ void TKHandle::KeyDown(int key, Qt::KeyboardModifiers shift)
         const bool resize = (shift & Qt::ShiftModifier) && selection_.size() == 1;
         const int pw = panel_.width();
         const int ph = panel_.height();
+        // nor does a key move take the objects off the label (the outline lies 2 pixels inside the handle)
+        const TPoint furthest = FurthestPosition();
+        const bool canGoRight = r.Left + e <= pw && r.Left + 1 - 2 <= furthest.X;
+        const bool canGoDown = r.Top + f <= ph && r.Top + 1 - 2 <= furthest.Y;
         switch (key) {
         case Qt::Key_Left:
             if (resize) {
@@ -451,7 +490,7 @@ void TKHandle::KeyDown(int key, Qt::KeyboardModifiers shift)
             if (resize) {
                 if (r.Left + e <= pw)
                     r.Right += 1;
-            } else if (r.Left + e <= pw) {
+            } else if (canGoRight) {
                 r.Left += 1;
                 r.Right += 1;
             }
@@ -469,7 +508,7 @@ void TKHandle::KeyDown(int key, Qt::KeyboardModifiers shift)
             if (resize) {
                 if (r.Top + f <= ph)
                     r.Bottom += 1;
-            } else if (r.Top + f <= ph) {
+            } else if (canGoDown) {
                 r.Top += 1;
                 r.Bottom += 1;
             }

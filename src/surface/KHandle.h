@@ -82,6 +82,9 @@ public:
 private:
     void SetBoundsOnly(int left, int top, int width, int height);
     void ClampToPanel(int &x, int &y) const;
+    // The furthest right and down the handle can go while every object it moves stays on the label (where a
+    // save keeps it).
+    TPoint FurthestPosition() const;
     void DrawDragOutline(int x, int y, bool draw);
     void PassOn(Qt::MouseButton button, bool press, int x, int y);
     void Hide();

@@ -453,29 +453,48 @@ void TKBasePanel::mouseMoveEvent(QMouseEvent *e)
     lastModifiers_ = e->modifiers();
     const int x = qRound(e->position().x());
     const int y = qRound(e->position().y());
+    // whoever holds the mouse sets the cursor, so the pointer counts as over it
     switch (capture_) {
     case Capture::Handle:
+        hover_ = Hover::Handle;
         handle_.MouseMove(e->buttons(), e->modifiers(), x - handle_.Left(), y - handle_.Top());
         return;
     case Capture::Object:
         if (objects_.contains(captureObject_)) {
+            hover_ = Hover::Object;
             ObjectMouseMove(captureObject_, e->buttons(), e->modifiers(), x - captureObject_->Left(), y - captureObject_->Top());
             return;
         }
+        hover_ = Hover::None;
         PanelMouseMove(x, y);
         return;
     case Capture::Panel:
+        hover_ = Hover::None;
         PanelMouseMove(x, y);
         return;
     case Capture::None:
         break;
     }
-    if (handle_.Contains(x, y) && handle_.Enabled())
+    const bool overHandle = handle_.Contains(x, y) && handle_.Enabled();
+    TKGraphicControl *object = overHandle ? nullptr : ObjectAtPoint(x, y);
+    const Hover now = overHandle ? Hover::Handle : object ? Hover::Object : Hover::None;
+    if (now != hover_)
+        PointerLeft(hover_);
+    hover_ = now;
+    if (overHandle)
         handle_.MouseMove(e->buttons(), e->modifiers(), x - handle_.Left(), y - handle_.Top());
-    else if (auto *object = ObjectAtPoint(x, y))
+    else if (object)
         ObjectMouseMove(object, e->buttons(), e->modifiers(), x - object->Left(), y - object->Top());
     else
         PanelMouseMove(x, y);
+}
+
+void TKBasePanel::PointerLeft(Hover from)
+{
+    if (from == Hover::Object)
+        SetCursorShape(pointing_ ? QCursor(Qt::ArrowCursor) : QCursor(Qt::CrossCursor));
+    else if (from == Hover::Handle)
+        handle_.MouseLeave();
 }
 
 void TKBasePanel::mouseReleaseEvent(QMouseEvent *e)
@@ -517,6 +536,7 @@ void TKBasePanel::mouseDoubleClickEvent(QMouseEvent *e)
 
 void TKBasePanel::leaveEvent(QEvent *)
 {
+    hover_ = Hover::None;
     if (!handle_.Dragging())
         SetCursorShape(pointing_ ? QCursor(Qt::ArrowCursor) : QCursor(Qt::CrossCursor));
 }
@@ -757,7 +777,8 @@ void TKBasePanel::RemoveObjectsOutside()
     const QList<TKGraphicControl *> objects = objects_;
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         TKGraphicControl *object = *it;
-        if (object->Top() > height() - 10 || object->Left() > width() - 10 || object->Width() < 1 || object->Height() < 1)
+        if (object->Top() > height() - kOutsideMargin || object->Left() > width() - kOutsideMargin || object->Width() < 1
+            || object->Height() < 1)
             delete object;
     }
 }
@@ -769,8 +790,16 @@ void TKBasePanel::SetZoom(float f)
     zoomChanging_ = true;
     if (zoomFactor_ * 10 == 0)
         zoomFactor_ = 1.0f;
-    const float r = f / zoomFactor_;
-    resize(static_cast<int>(Round(static_cast<float>(width() * r))), static_cast<int>(Round(static_cast<float>(height() * r))));
+    // The size at zoom 1.0 is kept while only the zoom changes, so that zooming about and back gives the label's
+    // own size again; a size set since the last zoom is taken back to 1.0 with the zoom arithmetic.
+    const auto scaled = [](const QSize &s, float r) {
+        return QSize(static_cast<int>(Round(static_cast<float>(s.width() * r))),
+                     static_cast<int>(Round(static_cast<float>(s.height() * r))));
+    };
+    if (size() != zoomedSize_)
+        unzoomedSize_ = zoomFactor_ == 1.0f ? size() : scaled(size(), 1.0f / zoomFactor_);
+    resize(f == 1.0f ? unzoomedSize_ : scaled(unzoomedSize_, f));
+    zoomedSize_ = size();
     zoomFactor_ = f;
     for (auto *object : objects_)
         object->ApplyZoom(f);

@@ -89,7 +89,9 @@ public:
     void HandleMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     virtual void PrintObjects(Report &report, double X, double Y);
     virtual void PullObjectsInside();
+    // Removes the objects lying outside the label: Left past width − kOutsideMargin or Top past height − it.
     virtual void RemoveObjectsOutside();
+    static constexpr int kOutsideMargin = 10;
     virtual void CreateObjectInRect(TRect r) {}
     void SetZoom(float f);
     void PlaceNewObject(TKGraphicControl *object, const TRect &r);
@@ -157,6 +159,9 @@ protected:
     void PanelMouseUp(int x, int y);
     void BuildMenu();
     void SetCursorShape(const QCursor &cursor);
+    enum class Hover { None, Handle, Object };
+    // The pointer left an object or the handle: the default cursor in pointing mode, the tool's otherwise.
+    void PointerLeft(Hover from);
 
 private:
     enum class Capture { None, Panel, Handle, Object };
@@ -177,6 +182,9 @@ private:
     bool snapToGrid_ = false;
     float zoomFactor_ = 1.0f;
     bool zoomChanging_ = false;
+    QSize unzoomedSize_; // the label's size at zoom 1.0
+    QSize zoomedSize_;   // the size the last zoom gave; any other size was set since, at the current zoom
+    Hover hover_ = Hover::None; // what the pointer was over at the last move
     bool banding_ = false;
     TRect band_;
     Capture capture_ = Capture::None;

@@ -2,7 +2,11 @@
 #include "objects/Klines.h"
 #include "objects/Klshapes.h"
 #include "platform/Fonts.h"
+#include "platform/QPainterCanvas.h"
 #include "platform/RecordingCanvas.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,34 @@ CanvasCall OnlyShape(const RecordingCanvas &canvas)
     return {};
 }
 
+// Paints an object as the panel does, at its corner and clipped to its bounds, on a white picture with a margin.
+QImage PaintOnScreen(TKGraphicControl &object, int margin)
+{
+    QImage image(object.Width() + 2 * margin, object.Height() + 2 * margin, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(margin, margin);
+    painter.setClipRect(0, 0, object.Width(), object.Height());
+    {
+        QPainterCanvas canvas(&painter, 96, 96);
+        object.Paint(canvas);
+    }
+    painter.end();
+    return image;
+}
+
+// How many pixels of the pen colour (black) a run of pixels starts with, walking from (x, y) by (dx, dy).
+int PenRun(const QImage &image, int x, int y, int dx, int dy)
+{
+    int n = 0;
+    while (image.valid(x, y) && (image.pixel(x, y) & 0xFFFFFF) == 0) {
+        ++n;
+        x += dx;
+        y += dy;
+    }
+    return n;
+}
+
 } // namespace
 
 TEST(LabelShapes, NewShapeHasTheDefaults)
@@ -102,6 +134,53 @@ TEST(LabelShapes, PenIsInsetByHalfItsWidth)
         EXPECT_EQ(call.Rect(), c.rect) << "pen " << c.penWidth << " zoom " << c.zoom;
         EXPECT_EQ(call.Pen.Width, c.drawnWidth);
         EXPECT_EQ(call.Pen.Style, psSolid);
+    }
+}
+
+TEST(LabelShapes, EveryPenWidthShowsWholeOnEverySide)
+{
+    PPIGuard ppi(96);
+    struct Case {
+        int penWidth;
+        float zoom;
+        int drawn; // the pen width on screen
+    };
+    const Case cases[] = {{1, 1.0f, 1}, {2, 1.0f, 2}, {3, 1.0f, 3}, {4, 1.0f, 4},
+                          {1, 1.5f, 2}, {3, 1.5f, 4}}; // zoomed: 1.5 and 4.5 round to even
+    constexpr int M = 3; // margin around the object
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "pen " << c.penWidth << " zoom " << c.zoom);
+        TKLabelShapes shape;
+        shape.SetBounds(0, 0, 37, 25);
+        shape.Pen()->SetWidth(c.penWidth);
+        shape.Brush()->SetColor(clYellow);
+        shape.SetScaleFactor(c.zoom);
+        const QImage image = PaintOnScreen(shape, M);
+        const int W = shape.Width(), H = shape.Height();
+        EXPECT_EQ(PenRun(image, M, M + H / 2, 1, 0), c.drawn) << "left";
+        EXPECT_EQ(PenRun(image, M + W - 1, M + H / 2, -1, 0), c.drawn) << "right";
+        EXPECT_EQ(PenRun(image, M + W / 2, M, 0, 1), c.drawn) << "top";
+        EXPECT_EQ(PenRun(image, M + W / 2, M + H - 1, 0, -1), c.drawn) << "bottom";
+        EXPECT_EQ(image.pixel(M + W / 2, M + H / 2) & 0xFFFFFF, ToQColor(clYellow).rgb() & 0xFFFFFF);
+
+        for (auto kind : {TKLabelShapes::stEllipse, TKLabelShapes::stRoundRect}) {
+            shape.SetShape(kind);
+            const QImage round = PaintOnScreen(shape, M);
+            EXPECT_EQ(PenRun(round, M, M + H / 2, 1, 0), c.drawn) << "left of " << kind;
+            EXPECT_EQ(PenRun(round, M + W / 2, M, 0, 1), c.drawn) << "top of " << kind;
+            EXPECT_GE(PenRun(round, M + W - 1, M + H / 2, -1, 0), c.drawn - 1) << "right of " << kind;
+            EXPECT_GE(PenRun(round, M + W / 2, M + H - 1, 0, -1), c.drawn - 1) << "bottom of " << kind;
+            EXPECT_GT(PenRun(round, M + W - 1, M + H / 2, -1, 0), 0) << "right of " << kind;
+            EXPECT_GT(PenRun(round, M + W / 2, M + H - 1, 0, -1), 0) << "bottom of " << kind;
+        }
+
+        TKLineShape line;
+        line.SetBounds(0, 0, 37, 25);
+        line.Pen()->SetWidth(c.penWidth);
+        line.SetScaleFactor(c.zoom);
+        EXPECT_EQ(PenRun(PaintOnScreen(line, M), M + 18, M, 0, 1), c.drawn) << "horizontal line";
+        line.SetLineStyle(TKLineShape::stVertical);
+        EXPECT_EQ(PenRun(PaintOnScreen(line, M), M, M + 12, 1, 0), c.drawn) << "vertical line";
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace qm {
@@ -107,6 +108,86 @@ TEST_F(PixelCanvas, WidePenIsCentredOnTheOutermostPixels)
         EXPECT_EQ(At(x, 12), Rgb(clBlack)) << x;
     for (int x = 3; x <= 21; ++x)
         EXPECT_EQ(At(x, 12), Rgb(clRed)) << x;
+}
+
+TEST_F(PixelCanvas, PensOfEveryWidthStayInsideAShapeInsetByHalfThePen)
+{
+    // a shape of W × H at (5, 5) drawn as the label objects draw it: inset by p div 2, p − 1 narrower
+    constexpr int W = 30, H = 20, X = 5, Y = 5;
+    for (int p = 1; p <= 4; ++p) {
+        SCOPED_TRACE(p);
+        const int h = p / 2, right = W - p + 1 + h, bottom = H - p + 1 + h;
+        const auto draw = [&](const std::function<void()> &shape) {
+            Open(50, 40, Qt::white);
+            painter->translate(X, Y);
+            UsePen(clBlack, p);
+            UseBrush(clYellow);
+            shape();
+            Done();
+        };
+        draw([&] { canvas->Rectangle(h, h, right, bottom); });
+        EXPECT_EQ(Ink(image.rect()), QRect(X, Y, W, H));
+        for (int i = 0; i < p; ++i) {
+            EXPECT_EQ(At(X + i, Y + H / 2), 0u) << "left edge " << i;
+            EXPECT_EQ(At(X + W - 1 - i, Y + H / 2), 0u) << "right edge " << i;
+            EXPECT_EQ(At(X + W / 2, Y + i), 0u) << "top edge " << i;
+            EXPECT_EQ(At(X + W / 2, Y + H - 1 - i), 0u) << "bottom edge " << i;
+        }
+        EXPECT_EQ(At(X + p, Y + H / 2), Rgb(clYellow));
+        EXPECT_EQ(At(X + W - 1 - p, Y + H / 2), Rgb(clYellow));
+        EXPECT_EQ(At(X + W / 2, Y + p), Rgb(clYellow));
+        EXPECT_EQ(At(X + W / 2, Y + H - 1 - p), Rgb(clYellow));
+
+        draw([&] { canvas->Ellipse(h, h, right, bottom); });
+        EXPECT_EQ(Ink(image.rect()), QRect(X, Y, W, H)) << "ellipse";
+        draw([&] { canvas->RoundRect(h, h, right, bottom, 8, 8); });
+        EXPECT_EQ(Ink(image.rect()), QRect(X, Y, W, H)) << "rounded rectangle";
+
+        // a horizontal and a vertical line: p pixels thick from the top or left edge
+        draw([&] {
+            canvas->MoveTo(h, h);
+            canvas->LineTo(W - p + 1 + h, h);
+        });
+        EXPECT_EQ(Ink(QRect(0, 0, 50, 40)).top(), Y);
+        EXPECT_EQ(Ink(QRect(0, 0, 50, 40)).left(), X);
+        EXPECT_EQ(Ink(QRect(X + W / 2, 0, 1, 40)), QRect(X + W / 2, Y, 1, p)) << "horizontal line";
+        draw([&] {
+            canvas->MoveTo(h, h);
+            canvas->LineTo(h, H - p + 1 + h);
+        });
+        EXPECT_EQ(Ink(QRect(0, Y + H / 2, 50, 1)), QRect(X, Y + H / 2, p, 1)) << "vertical line";
+    }
+}
+
+TEST_F(PixelCanvas, AClearBrushLeavesTheGapsOfAStyledPenTransparent)
+{
+    canvas->SetBkMode(BkMode::Opaque);
+    canvas->SetBkColor(clYellow);
+    UsePen(clBlack, 1, psDot);
+    UseBrush(clWhite, bsClear);
+    canvas->Rectangle(0, 0, 30, 10);
+    // the inverting dotted outline of the rubber band stays dotted
+    UsePen(clWhite, 1, psDot, pmXor);
+    canvas->Rectangle(0, 20, 30, 30);
+    canvas->Ellipse(0, 40, 25, 55);
+    UsePen(clWhite, 1, psSolid, pmXor);
+    canvas->Ellipse(30, 40, 55, 55);
+    Done();
+    for (int x = 0; x < 12; ++x) {
+        const bool on = (x / 3) % 2 == 0;
+        EXPECT_EQ(At(x, 0), on ? 0u : Rgb(clWhite)) << x;
+        EXPECT_EQ(At(x, 20), on ? 0u : Rgb(clWhite)) << x;
+    }
+    // the dotted ellipse inverts about half of what the solid one does
+    const auto inverted = [this](int left) {
+        int n = 0;
+        for (int y = 40; y < 55; ++y)
+            for (int x = left; x < left + 25; ++x)
+                n += At(x, y) == 0u;
+        return n;
+    };
+    EXPECT_GT(inverted(0), 0);
+    EXPECT_LT(inverted(0), inverted(30) * 3 / 4);
 }
 
 TEST_F(PixelCanvas, ClearPenFillsOnePixelLess)
@@ -814,13 +895,16 @@ TEST_F(PixelCanvas, MetafilePlayedAtDoubleSizeDrawsDoubledPixels)
     canvas->MoveTo(0, 59);
     canvas->LineTo(60, 59);
     Done();
-    // a two-pixel pen puts its extra pixel right of and below the centre line
-    EXPECT_EQ(Ink(QRect(0, 0, 60, 58)), QRect(5, 5, 41, 41));
+    // the rectangle (5, 5, 45, 45) with the pen doubled: a two-pixel pen puts its extra pixel left of and above
+    // the pixels it runs through, as for every even width
+    EXPECT_EQ(Ink(QRect(0, 0, 60, 58)), QRect(4, 4, 41, 41));
+    EXPECT_EQ(At(4, 4), Rgb(clBlack));
     EXPECT_EQ(At(5, 5), Rgb(clBlack));
-    EXPECT_EQ(At(6, 6), Rgb(clBlack)); // the pen doubled too
-    EXPECT_EQ(At(7, 7), Rgb(clRed));
+    EXPECT_EQ(At(6, 6), Rgb(clRed));
     EXPECT_EQ(At(20, 20), Rgb(clRed));
-    EXPECT_EQ(At(46, 20), Rgb(clWhite));
+    EXPECT_EQ(At(43, 20), Rgb(clBlack));
+    EXPECT_EQ(At(44, 20), Rgb(clBlack));
+    EXPECT_EQ(At(45, 20), Rgb(clWhite));
     EXPECT_EQ(At(30, 59), Rgb(clBlue)); // the canvas's pen survives the replay
 }
 

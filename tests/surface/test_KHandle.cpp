@@ -112,17 +112,38 @@ TEST_F(PanelTest, GripZonesAndTheirOrder)
     EXPECT_EQ(h.GripAt(5, 0), 8);
 }
 
-TEST_F(PanelTest, ResizingNeverGoesBelowFivePixels)
+TEST_F(PanelTest, GripResizeKeepsEveryObjectAtLeastOnePixel)
 {
-    auto *a = AddShape(50, 40, 100, 30);
-    Click(60, 50);
-    const int gx = 48 + 103; // inside the handle, in the grip's zone
-    const int gy = 38 + 17;
-    Move(gx, gy, Qt::NoButton);
-    Drag(gx, gy, 10, gy);
-    // the handle stops at 5 pixels and the object follows its change: 100 + (5 − 105)
-    EXPECT_EQ(a->Width(), 0);
-    EXPECT_EQ(a->Left(), 50);
+    // a 52 × 18 rectangle at (50, 40): its handle is (48, 38, 57, 23), or one pixel more after a refit
+    struct Case {
+        const char *what;
+        bool refitted;
+        int gx, gy; // a point on the grip, panel coordinates
+        int tx, ty; // where it is dragged to
+        TRect bounds;
+    };
+    const Case cases[] = {
+        {"right-middle grip to the label's left edge", false, 103, 49, 0, 49, Bounds(50, 40, 1, 18)},
+        {"the same after a refit", true, 104, 50, 0, 50, Bounds(50, 40, 1, 18)},
+        {"bottom-middle grip to the top edge", false, 76, 59, 76, 0, Bounds(50, 40, 52, 1)},
+        {"bottom-right corner to the top-left corner", true, 104, 61, 0, 0, Bounds(50, 40, 1, 1)},
+        {"left-middle grip far to the right", false, 49, 49, 280, 49, Bounds(281, 40, 1, 18)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        panel->DeleteAllObjects();
+        auto *a = AddShape(50, 40, 52, 18);
+        Click(60, 45);
+        if (c.refitted)
+            panel->Handle().FitToSelection();
+        Move(c.gx, c.gy, Qt::NoButton);
+        ASSERT_NE(panel->Handle().ActiveGrip(), 0);
+        Drag(c.gx, c.gy, c.tx, c.ty);
+        EXPECT_EQ(a->BoundsRect(), c.bounds);
+        // the object stays something the user can see, click and keep: saving does not drop it
+        panel->RemoveObjectsOutside();
+        EXPECT_EQ(panel->Objects().size(), 1);
+    }
 }
 
 TEST_F(PanelTest, LockedObjectsStayWhileOthersMove)
@@ -194,4 +215,60 @@ TEST_F(PanelTest, DoubleClickRunsOnEditOrShowsTheMenu)
     a->OnEdit = [&](QObject *sender) { editedBy = sender; };
     QApplication::sendEvent(panel, &dbl);
     EXPECT_EQ(editedBy, panel);
+}
+
+TEST_F(PanelTest, CursorReturnsToTheDefaultWhenThePointerLeavesAnObjectOrAGrip)
+{
+    AddShape(50, 40, 100, 30);
+    const auto shape = [this] { return panel->cursor().shape(); };
+    Move(60, 50, Qt::NoButton);
+    EXPECT_EQ(shape(), Qt::BitmapCursor) << "the pointing hand over an object";
+    Move(200, 150, Qt::NoButton);
+    EXPECT_EQ(shape(), Qt::ArrowCursor) << "off the object";
+
+    Click(60, 50);
+    Move(48 + 103, 38 + 17, Qt::NoButton);
+    EXPECT_EQ(shape(), Qt::SizeHorCursor) << "on the right-middle grip";
+    Move(200, 150, Qt::NoButton);
+    EXPECT_EQ(shape(), Qt::ArrowCursor) << "off the grip and the selection";
+    Move(100, 55, Qt::NoButton);
+    EXPECT_EQ(shape(), Qt::BitmapCursor) << "the grabbing hand inside the selection";
+    Move(100, 150, Qt::NoButton);
+    EXPECT_EQ(shape(), Qt::ArrowCursor) << "off the selection";
+
+    // with a drawing tool, leaving an object gives the tool's cursor back
+    panel->ClearSelection();
+    panel->SetPanelState(psRectangle);
+    panel->setCursor(Qt::ArrowCursor);
+    Move(60, 50, Qt::NoButton);
+    Move(200, 150, Qt::NoButton);
+    EXPECT_EQ(shape(), Qt::CrossCursor);
+}
+
+TEST_F(PanelTest, MovesStopWhereASaveWouldDropTheObject)
+{
+    // a save removes objects whose Left passes width − 10 or whose Top passes height − 10 (300 × 200 here)
+    auto *a = AddShape(20, 20, 40, 30);
+    Click(22, 25);
+    Drag(22, 25, 299, 199);
+    EXPECT_EQ(a->BoundsRect(), Bounds(290, 190, 40, 30));
+
+    // so does dragging the left edge (the object, at its one-pixel floor, then lies past its old right edge)
+    auto *b = AddShape(200, 100, 60, 30);
+    Click(230, 110);
+    Move(199, 115, Qt::NoButton);
+    ASSERT_EQ(panel->Handle().ActiveGrip(), 6);
+    Drag(199, 115, 299, 115);
+    EXPECT_EQ(b->BoundsRect(), Bounds(290, 100, 1, 30));
+
+    // a narrow object nudged right with the keys
+    auto *c = AddShape(200, 150, 10, 20);
+    c->SetBounds(285, 150, 3, 20);
+    Click(286, 155);
+    for (int i = 0; i < 8; ++i)
+        Key(Qt::Key_Right);
+    EXPECT_EQ(c->Left(), 290);
+
+    panel->RemoveObjectsOutside();
+    EXPECT_EQ(panel->Objects().size(), 3);
 }

@@ -1,9 +1,14 @@
 // Tests of the design panel: tools, rubber band, commands, keys, menus, zoom and painting.
 #include "surface/PanelFixture.h"
 
+#include "files/LabelFile.h"
 #include "objects/Klines.h"
+#include "objects/Kplabel.h"
 
+#include <QBuffer>
 #include <QImage>
+
+#include <climits>
 
 using namespace qm;
 
@@ -75,6 +80,39 @@ TEST_F(PanelTest, BandSelectsTouchedObjectsInEitherDirection)
     EXPECT_EQ(panel->Handle().SelectionCount(), 2);
     EXPECT_TRUE(panel->IsSelected(a));
     EXPECT_TRUE(panel->IsSelected(b));
+}
+
+TEST_F(PanelTest, BandAndOutlinesAreDottedOverThePicture)
+{
+    // The band, the drag outline and the nudge outline invert every other run of three pixels along their top
+    // edge (white here) and leave the gaps as they were.
+    const auto expectDotted = [this](const TRect &r, const char *what) {
+        ASSERT_FALSE(r.isZero()) << what;
+        QImage image;
+        panel->Render(image);
+        for (int x = r.Left + 6; x < r.Left + 18; ++x) {
+            const bool on = ((x - r.Left) / 3) % 2 == 0;
+            EXPECT_EQ(image.pixel(x, r.Top) & 0xFFFFFF, on ? 0u : 0xFFFFFFu) << what << " at " << x;
+        }
+    };
+    Press(20, 20);
+    now += 20;
+    Move(80, 60);
+    expectDotted(panel->BandRect(), "band");
+    Release(80, 60);
+
+    AddShape(100, 100, 60, 30);
+    Click(110, 110);
+    Press(110, 110);
+    now += 20;
+    Move(130, 120);
+    expectDotted(panel->Handle().DragOutlineRect(), "drag outline");
+    now += 300;
+    Release(130, 120);
+
+    Key(Qt::Key_Down, Qt::NoModifier, false); // one pixel into the object's white inside
+    expectDotted(panel->Handle().NudgeRect(), "nudge outline");
+    Key(Qt::Key_Down);
 }
 
 TEST_F(PanelTest, ShiftBandTogglesObjectsUnderIt)
@@ -195,6 +233,114 @@ TEST_F(PanelTest, ZoomScalesPanelAndObjectsAndReturns)
     panel->SetZoom(1.0f);
     EXPECT_EQ(panel->width(), 300);
     EXPECT_EQ(a->BoundsRect(), Bounds(10, 21, 33, 15));
+}
+
+TEST_F(PanelTest, ZoomingAboutAndBackGivesTheDesignBackExactly)
+{
+    panel->resize(301, 201); // 451.5 and 150.5 round to even
+    auto *box = AddShape(5, 17, 33, 17); // each of these drifted when zoomed from the zoomed bounds
+    auto *line = new TKLineShape(form.get());
+    line->BuildPopupMenu();
+    panel->PlaceNewObject(line, {13, 7, 13 + 41, 7 + 15});
+    auto *text = new TKPLabel(form.get());
+    text->BuildPopupMenu();
+    text->SetCaption(QStringLiteral("No. 0007 pcs"));
+    panel->PlaceNewObject(text, {21, 45, 21 + 77, 45 + 16});
+    QImage image;
+    panel->Render(image); // the text fits itself at 1.0 first
+    const QList<TKGraphicControl *> objects{box, line, text};
+    QList<TRect> before;
+    for (auto *o : objects)
+        before << o->BoundsRect();
+    changes = 0;
+
+    for (float zoom : {1.5f, 0.5f, 1.0f, 0.5f, 1.5f, 1.0f}) {
+        panel->SetZoom(zoom);
+        panel->Render(image); // the text fits itself to its font at every zoom
+        for (int i = 0; i < objects.size(); ++i)
+            EXPECT_EQ(objects[i]->UnzoomedBounds(), before[i]) << "object " << i << " at zoom " << zoom;
+    }
+    EXPECT_EQ(panel->size(), QSize(301, 201));
+    for (int i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(objects[i]->BoundsRect(), before[i]) << "object " << i;
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(PanelTest, AMoveOrResizeAtAnotherZoomChangesOnlyWhatItTouched)
+{
+    auto *a = AddShape(5, 17, 33, 17);
+    panel->SetZoom(1.5f);
+    ASSERT_EQ(a->BoundsRect(), Bounds(8, 26, 50, 26)); // 7.5 → 8, 25.5 → 26, 49.5 → 50, 25.5 → 26
+    a->SetLeft(a->Left() + 3); // a move at 1.5 …
+    panel->SetZoom(0.5f);
+    panel->SetZoom(1.0f);
+    // … reaches the zoom-1.0 bounds through the zoom arithmetic (11 × (1 / 1.5) = 7.33); the rest stays exact
+    EXPECT_EQ(a->BoundsRect(), Bounds(7, 17, 33, 17));
+
+    panel->SetZoom(1.5f);
+    a->SetBounds(a->Left(), a->Top(), a->Width() + 4, a->Height()); // a resize at 1.5: 54 × (1 / 1.5) = 36
+    panel->SetZoom(1.0f);
+    EXPECT_EQ(a->BoundsRect(), Bounds(7, 17, 36, 17));
+
+    // an object placed on a zoomed panel is taken back to 1.0 once, and then kept
+    panel->SetZoom(1.5f);
+    auto *b = AddShape(30, 30, 45, 30);
+    EXPECT_EQ(b->UnzoomedBounds(), Bounds(20, 20, 30, 20));
+    panel->SetZoom(0.5f);
+    panel->SetZoom(1.0f);
+    EXPECT_EQ(b->BoundsRect(), Bounds(20, 20, 30, 20));
+}
+
+TEST_F(PanelTest, BoundsFromAFileAreHeldWhereNoArithmeticOverflows)
+{
+    // a label file whose only object asks for bounds at the limits of 32-bit integers
+    QByteArray bytes;
+    {
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        TWriter w(&out);
+        w.WriteListBegin();
+        w.WriteSignature();
+        w.WriteStr(QStringLiteral("TKLabelShapes"));
+        w.WriteStr(QStringLiteral("Box"));
+        const std::pair<const char *, int> values[] = {
+            {"Left", INT_MAX}, {"Top", INT_MIN}, {"Width", INT_MAX}, {"Height", 0}};
+        for (const auto &[name, value] : values) {
+            w.WriteStr(QString::fromLatin1(name));
+            w.WriteInteger(value);
+        }
+        w.WriteListEnd(); // properties
+        w.WriteListEnd(); // children
+        w.WriteListEnd(); // objects
+        w.WriteListBegin();
+        WriteLayoutFields(w, DefaultLayout());
+        w.WriteListEnd();
+    }
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    TLabelLayout layout;
+    TKLabelObjectFiler().ReadLabelFile(&in, form.get(), *panel, layout);
+    ASSERT_EQ(panel->Objects().size(), 1);
+    auto *box = panel->Objects().first();
+    EXPECT_EQ(box->Left(), kMaxObjectCoordinate);
+    EXPECT_EQ(box->Top(), -kMaxObjectCoordinate);
+    EXPECT_EQ(box->Width(), kMaxObjectExtent);
+    EXPECT_EQ(box->Height(), 1); // never an object too small to see
+
+    // what the panel does with an object afterwards stays in range (checked by the UBSan build)
+    panel->RehookObjects();
+    panel->AddToSelection(box);
+    panel->Handle().FitToSelection();
+    QImage image;
+    for (float zoom : {1.5f, 0.5f, 1.0f}) {
+        panel->SetZoom(zoom);
+        panel->Render(image);
+    }
+    EXPECT_EQ(box->BoundsRect(), Bounds(kMaxObjectCoordinate, -kMaxObjectCoordinate, kMaxObjectExtent, 1));
+    box->SetBounds(INT_MIN, INT_MAX, INT_MIN, INT_MAX);
+    EXPECT_EQ(box->BoundsRect(), Bounds(-kMaxObjectCoordinate, kMaxObjectCoordinate, 1, kMaxObjectExtent));
+    panel->RemoveObjectsOutside();
+    EXPECT_TRUE(panel->Objects().isEmpty()); // it lies outside the label
 }
 
 TEST_F(PanelTest, ObjectRightClickShowsItsMenu)
