@@ -4,6 +4,7 @@
 #include "dialogs/Kf3d.h"
 #include "dialogs/Kgetctr.h"
 #include "dialogs/Kgettext.h"
+#include "dialogs/Kprichle.h"
 #include "platform/Fonts.h"
 
 #include <QColorDialog>
@@ -86,6 +87,16 @@ bool DialogEditors::Edit3DEffects(TFont &font, TextEffects &effects)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     dialog.Result(font, effects);
+    return true;
+}
+
+bool DialogEditors::EditRichText(RichTextEdit &edit)
+{
+    TRichTextLabelEditor dialog(mainWindow_); // busy until it shows
+    dialog.Load(edit);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.Result(edit);
     return true;
 }
 

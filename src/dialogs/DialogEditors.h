@@ -19,6 +19,7 @@ public:
     bool EditLabelText(QString &text) override;
     bool EditCounter(CounterSettings &settings) override;
     bool Edit3DEffects(TFont &font, TextEffects &effects) override;
+    bool EditRichText(RichTextEdit &edit) override;
 
     // The QFont a font dialog is preset with, and how the chosen one goes back into an object's font: the
     // face name the object had stays when the choice is the family standing in for it ("Arial").

@@ -6,8 +6,12 @@
 #include "objects/Klshapes.h"
 #include "objects/Kpclabel.h"
 #include "objects/Kplabel.h"
+#include "objects/Kprichl.h"
+#include "platform/Messages.h"
 
 #include <QCursor>
+
+#include <memory>
 
 namespace qm {
 
@@ -23,6 +27,7 @@ void RegisterLabelClasses()
     RegisterClass(&TKLabelShapes::staticMetaObject);
     RegisterClass(&TKPLabel::staticMetaObject);
     RegisterClass(&TKCounterLabel::staticMetaObject);
+    RegisterClass(&TKPRichBaseLabel::staticMetaObject);
 }
 
 void TKQuillmarkPanel32::SetPanelState(TLPanelState state)
@@ -44,6 +49,7 @@ bool TKQuillmarkPanel32::ToolAvailable(TLPanelState state)
     case psEllipse:
     case psRoundRectangle:
     case psLine:
+    case psRichLabel:
         return true;
     default:
         return false;
@@ -102,6 +108,22 @@ void TKQuillmarkPanel32::CreateObjectInRect(TRect r)
         line->SetLineStyle(TKLineShape::stVertical);
         line->BuildPopupMenu();
         PlaceNewObject(line, r);
+        break;
+    }
+    case psRichLabel: {
+        auto rich = std::make_unique<TKPRichBaseLabel>(Owner());
+        try {
+            rich->BuildPopupMenu();
+        } catch (const std::exception &e) {
+            // a form without a master rich text engine cannot hold rich text
+            BackToPointing();
+            Messages::Get().Error(QString::fromUtf8(e.what()));
+            break;
+        }
+        auto *label = rich.release();
+        PlaceNewObject(label, r);
+        BackToPointing();
+        label->Edit();
         break;
     }
     default:
