@@ -129,6 +129,7 @@ void TWPRichText::PaintFirstPage(Canvas &canvas, int x, int y, int width, int he
         const int base = block.position();
         QTextLayout layout(text, LayoutFont(block.charFormat(), fallback, pixelsPerPoint));
         QList<QTextLayout::FormatRange> ranges;
+        QList<QTextCharFormat> runFormats; // the runs' own formats, before the layout's fonts replace theirs
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
@@ -137,6 +138,7 @@ void TWPRichText::PaintFirstPage(Canvas &canvas, int x, int y, int width, int he
             r.start = fragment.position() - base;
             r.length = fragment.length();
             r.format = fragment.charFormat();
+            runFormats.append(r.format);
             r.format.setFont(LayoutFont(fragment.charFormat(), fallback, pixelsPerPoint));
             ranges.append(r);
         }
@@ -181,12 +183,13 @@ void TWPRichText::PaintFirstPage(Canvas &canvas, int x, int y, int width, int he
             const int lineEnd = lineStart + line.textLength();
             const double baseline = y + line.y() + line.ascent();
             const bool justify = align == Qt::AlignJustify;
-            for (const QTextLayout::FormatRange &r : std::as_const(ranges)) {
+            for (qsizetype k = 0; k < ranges.size(); ++k) {
+                const QTextLayout::FormatRange &r = ranges.at(k);
                 const int from = std::max(lineStart, r.start);
                 const int to = std::min(lineEnd, r.start + r.length);
                 if (from >= to)
                     continue;
-                const QTextCharFormat &f = r.format;
+                const QTextCharFormat &f = runFormats.at(k);
                 if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush) {
                     CanvasBrush brush;
                     brush.Color = FromQColor(f.background().color());
