@@ -262,7 +262,7 @@ void TRichTextLabelEditor::Load(const RichTextEdit &edit)
 {
     QTextDocument *doc = editor_->document();
     doc->setUndoRedoEnabled(false);
-    QFont base(SubstituteFamily(QStringLiteral("Arial")));
+    QFont base(QStringLiteral("Arial")); // the face name written into the RTF; the font system finds its stand-in
     base.setPointSizeF(kDefaultPoints);
     doc->setDefaultFont(base);
     if (!edit.Rtf.isEmpty())
@@ -289,6 +289,7 @@ void TRichTextLabelEditor::Load(const RichTextEdit &edit)
         QTextCharFormat f;
         f.setFontFamilies(QStringList{QStringLiteral("Arial")});
         f.setFontPointSize(kDefaultPoints * zoom_ / 100.0);
+        QTextCursor(doc).setBlockCharFormat(f);
         editor_->setCurrentCharFormat(f);
     }
     RefreshToolBar();
