@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTextBlock>
@@ -168,6 +169,9 @@ TRichTextLabelEditor::TRichTextLabelEditor(QWidget *parent)
     editor_->setFrameShape(QFrame::NoFrame);
     editor_->setAcceptRichText(true);
     editor_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    // the page is the object's box: text that does not fit is reached with the caret, as on the label
+    editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor_->document()->setDocumentMargin(0);
     editor_->setWhatsThis(QStringLiteral("The text of the rich text object, as it stands on the label."));
     pageLayout->addWidget(editor_);
@@ -319,6 +323,20 @@ void TRichTextLabelEditor::showEvent(QShowEvent *event)
     w0_ = page_->width();
     h0_ = page_->height();
     z0_ = zoom_;
+}
+
+void TRichTextLabelEditor::keyPressEvent(QKeyEvent *event)
+{
+    // Enter in the font boxes takes the typed name or size; it does not close the dialog
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget *focus = focusWidget();
+    if (enter && focus && (fontName_->isAncestorOf(focus) || fontSize_->isAncestorOf(focus) || focus == fontName_
+                           || focus == fontSize_)) {
+        event->accept();
+        editor_->setFocus();
+        return;
+    }
+    TQmDialog::keyPressEvent(event);
 }
 
 void TRichTextLabelEditor::ApplyZoom(int zoom)

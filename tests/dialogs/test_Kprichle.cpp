@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QFrame>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -164,6 +166,25 @@ TEST(TRichTextLabelEditor, ToolBarCommandsChangeTheDocument)
         EXPECT_FALSE(it.fragment().charFormat().fontItalic());
         EXPECT_LT(it.fragment().charFormat().fontWeight(), QFont::DemiBold);
     }
+}
+
+TEST(TRichTextLabelEditor, EnterInTheSizeBoxSetsTheSizeAndKeepsTheDialogOpen)
+{
+    SetScreenPPI(96);
+    TRichTextLabelEditor dialog;
+    dialog.Load(Request());
+    dialog.show();
+    dialog.Editor()->selectAll();
+    auto *size = dialog.findChild<QComboBox *>(QStringLiteral("FontSize"));
+    size->setFocus();
+    size->lineEdit()->setText(QStringLiteral("18"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(size->lineEdit(), &press);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
+    RichTextEdit result;
+    dialog.Result(result);
+    EXPECT_EQ(ReadBack(result)->begin().begin().fragment().charFormat().fontPointSize(), 18);
 }
 
 TEST(TRichTextLabelEditor, TypingIntoAnEmptyPageAndClearingIt)
