@@ -163,12 +163,13 @@ TRichTextLabelEditor::TRichTextLabelEditor(QWidget *parent)
     page_->move(10, 10);
     page_->hide();
     auto *pageLayout = new QVBoxLayout(page_);
-    pageLayout->setContentsMargins(1, 1, 1, 1);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
     editor_ = new QTextEdit(page_);
     editor_->setObjectName(QStringLiteral("WPRichText1"));
     editor_->setFrameShape(QFrame::NoFrame);
     editor_->setAcceptRichText(true);
-    editor_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    // lines wrap at the page's width, which the page panel follows at every zoom
+    editor_->setLineWrapMode(QTextEdit::WidgetWidth);
     // the page is the object's box: text that does not fit is reached with the caret, as on the label
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -283,7 +284,6 @@ void TRichTextLabelEditor::Load(const RichTextEdit &edit)
     }
     page_->resize(edit.PanelWidth, edit.PanelHeight);
     page_->parentWidget()->resize(edit.PanelWidth + 20, edit.PanelHeight + 20);
-    pageWidth_ = edit.PageWidth;
     zoom_ = 100;
     ApplyZoom(std::max(1, edit.Zoom));
     doc->setUndoRedoEnabled(true);
@@ -351,8 +351,6 @@ void TRichTextLabelEditor::ApplyZoom(int zoom)
         doc->setModified(modified);
         zoom_ = zoom;
     }
-    const double width = pageWidth_ / 1440.0 * ScreenPPI() * zoom_ / 100.0;
-    editor_->setLineWrapColumnOrWidth(std::max(1, static_cast<int>(std::lround(width))));
     RefreshToolBar();
 }
 

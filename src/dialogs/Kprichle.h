@@ -70,7 +70,6 @@ private:
     QTextEdit *editor_;
     QWidget *toolBar_;
     int zoom_ = 100;
-    int pageWidth_ = 0; // twips
     int w0_ = 0;
     int h0_ = 0;
     int z0_ = 100;
