@@ -418,7 +418,7 @@ void Reader::PutUnicode(long long code)
         return;
     }
     // controls and the object placeholder have no place in the text
-    if (code < 0x20 || (code >= 0x7F && code < 0xA0) || ch == QChar::ObjectReplacementCharacter
+    if (code < 0x20 || code == 0x7F || ch == QChar::ObjectReplacementCharacter
         || ch == QChar::Null)
         return;
     Put(ch);

@@ -48,7 +48,8 @@ private:
     RunFormat FormatOf(const QTextCharFormat &f);
     void Control(const char *word, int param);
     void Control(const char *word);
-    void Text(const QString &text);
+    // symbol: the run's font is a symbol font, whose characters are its byte codes
+    void Text(const QString &text, bool symbol);
     void Paragraph(const QTextBlock &block);
 
     const QTextDocument &doc_;
@@ -127,7 +128,7 @@ void Writer::Control(const char *word)
     delimit_ = true;
 }
 
-void Writer::Text(const QString &text)
+void Writer::Text(const QString &text, bool symbol)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
@@ -152,7 +153,7 @@ void Writer::Text(const QString &text)
             body_ += static_cast<char>(u);
             continue;
         }
-        const int b = ToCp1252(ch);
+        const int b = symbol && u <= 0xFF ? static_cast<int>(u) : ToCp1252(ch);
         if (b >= 0) {
             body_ += "\\'";
             body_ += QByteArray::number(b, 16).rightJustified(2, '0');
@@ -217,7 +218,7 @@ void Writer::Paragraph(const QTextBlock &block)
         if (f.Highlight != current_.Highlight)
             Control("highlight", f.Highlight);
         current_ = f;
-        Text(fragment.text());
+        Text(fragment.text(), fonts_[f.Font].Charset == 2);
     }
 }
 

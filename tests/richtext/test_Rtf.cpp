@@ -117,6 +117,18 @@ TEST(Rtf, WhatWeWriteReadsBackToTheSameDocument)
     EXPECT_EQ(WriteRtf(*back), rtf);
 }
 
+TEST(Rtf, SymbolFontBytesRoundTrip)
+{
+    // a symbol font's byte codes are kept as they are, 0x80 to 0x9F included
+    std::unique_ptr<QTextDocument> doc(Read("{\\rtf1{\\fonttbl{\\f0\\fcharset2 Wingdings;}}\\f0 J\\'80\\'9f\\'fe}"));
+    EXPECT_EQ(doc->toRawText(), QStringLiteral("J") + QChar(0x80) + QChar(0x9F) + QChar(0xFE));
+    const QByteArray rtf = WriteRtf(*doc);
+    EXPECT_TRUE(rtf.contains("\\fcharset2 Wingdings;")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("J\\'80\\'9f\\'fe")) << rtf.constData();
+    std::unique_ptr<QTextDocument> back(Read(rtf));
+    EXPECT_EQ(Describe(*back).toStdString(), Describe(*doc).toStdString());
+}
+
 TEST(Rtf, EmptyDocumentWritesAndReadsEmpty)
 {
     QTextDocument doc;
