@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes read as a label file onto a hidden design panel; every failure must be a
 // stream error.
 #include "files/LabelFile.h"
+#include "richtext/WPRichText.h"
 #include "surface/Kqmpanel32.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
     QWidget form;
+    qm::AddMasterRichText(&form);
     auto *panel = new qm::TKQuillmarkPanel32(&form, &form);
     qm::TLabelLayout layout;
     try {

@@ -11,6 +11,7 @@
 #include "platform/Color.h"
 #include "platform/Fonts.h"
 #include "platform/Rounding.h"
+#include "richtext/WPRichText.h"
 #include "surface/Kqmpanel32.h"
 
 #include <QApplication>
@@ -177,6 +178,7 @@ struct LoadedDesign {
 
     explicit LoadedDesign(const QString &fileName, bool keepChildren = false)
     {
+        AddMasterRichText(&form);
         panel = new TKQuillmarkPanel32(&form, &form);
         if (!QFileInfo::exists(fileName))
             throw EFilerError(QStringLiteral("Cannot open file %1").arg(fileName));

@@ -11,6 +11,7 @@
 #include "platform/Rounding.h"
 #include "platform/WindowPlacement.h"
 #include "printing/ReportPrinter.h"
+#include "richtext/WPRichText.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -262,6 +263,8 @@ TQMMainScreen::TQMMainScreen(QWidget *parent) : QMainWindow(parent)
     scrollContents_ = new QWidget;
     scrollContents_->setPalette(white);
     scrollContents_->setAutoFillBackground(true);
+    // the hidden engine the rich text objects of this window lay out and draw their text with
+    AddMasterRichText(this);
     panel_ = new TKQuillmarkPanel32(scrollContents_, this);
     panel_->setObjectName(QStringLiteral("LabelPanel"));
     panel_->SetOwnsClipboard(true);

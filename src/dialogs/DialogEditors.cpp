@@ -8,6 +8,7 @@
 #include "dialogs/Kmlted.h"
 #include "dialogs/kpcirctprop.h"
 #include "objects/Kpcirct.h"
+#include "dialogs/Kprichle.h"
 #include "platform/Fonts.h"
 
 #include <QColorDialog>
@@ -136,6 +137,16 @@ bool DialogEditors::EditCircleText(TKPCircleText &circleText)
     // the preview's zoom is the dialog's own: the result is taken at the label's scale
     dialog.Preview().ApplyZoom(1.0f);
     circleText.CopyCircleText(dialog.Preview());
+    return true;
+}
+
+bool DialogEditors::EditRichText(RichTextEdit &edit)
+{
+    TRichTextLabelEditor dialog(mainWindow_); // busy until it shows
+    dialog.Load(edit);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.Result(edit);
     return true;
 }
 

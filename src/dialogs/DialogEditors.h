@@ -23,6 +23,7 @@ public:
     bool EditMultiLineText(const TFont &font, QStringList &lines) override;
     bool ChooseSymbol(TFont &font, int &entry) override;
     bool EditCircleText(TKPCircleText &circleText) override;
+    bool EditRichText(RichTextEdit &edit) override;
 
     // The QFont a font dialog is preset with, and how the chosen one goes back into an object's font: the
     // face name the object had stays when the choice is the family standing in for it ("Arial").

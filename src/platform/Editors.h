@@ -4,6 +4,7 @@
 #include "platform/Color.h"
 #include "platform/Graphics.h"
 
+#include <QByteArray>
 #include <QDebug>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,21 @@ struct TextEffects {
     friend bool operator==(const TextEffects &, const TextEffects &) = default;
 };
 
+// What the rich text editor of a rich text object is given and gives back: the document as RTF, the page
+// panel's colour (none when the object is transparent) and size in pixels, the page in twips and the zoom in
+// percent. On OK Rtf holds the edited document (empty for an empty one) and Modified says whether it changed.
+struct RichTextEdit {
+    QByteArray Rtf;
+    bool Transparent = true;
+    TColor PageColor = clWhite;
+    int PanelWidth = 0;
+    int PanelHeight = 0;
+    int PageWidth = 0;
+    int PageHeight = 0;
+    int Zoom = 100;
+    bool Modified = false;
+};
+
 QDebug operator<<(QDebug d, const CounterSettings &s);
 QDebug operator<<(QDebug d, const TextEffects &e);
 
@@ -62,6 +78,8 @@ public:
     virtual bool ChooseSymbol(TFont &font, int &entry) { return false; }
     // The CircleText properties dialog on a copy of a CircleText; on OK the copy holds the result at zoom 1.0.
     virtual bool EditCircleText(TKPCircleText &circleText) { return false; }
+    // The rich text editor of a rich text object.
+    virtual bool EditRichText(RichTextEdit &edit) { return false; }
 
     // The editors in use; without one installed every dialog answers Cancel.
     static Editors &Get();

@@ -14,6 +14,7 @@
 #include "printing/Prevue.h"
 #include "printing/RecordedReport.h"
 #include "printing/ReportPrinter.h"
+#include "richtext/WPRichText.h"
 #include "surface/Kqmpanel32.h"
 
 #include <QComboBox>
@@ -98,6 +99,7 @@ TLabelPrintPrep::TLabelPrintPrep(const TLabelLayout &layout, QWidget *parent, TR
 {
     setObjectName(QStringLiteral("LabelPrintPrep"));
     setWindowTitle(QStringLiteral("Labels Print"));
+    AddMasterRichText(this); // the engine of the dialog's own rich text objects
     panel_ = new TKQuillmarkPanel32(holder_.get(), this);
     panel_->resize(static_cast<int>(Round(layout_.LabelWidth * ppi_)),
                    static_cast<int>(Round(layout_.LabelHeight * ppi_)));

@@ -6,6 +6,7 @@
 #include "platform/Rounding.h"
 #include "printing/PainterReport.h"
 #include "printing/Printlbl.h"
+#include "richtext/WPRichText.h"
 #include "surface/Kqmpanel32.h"
 
 #include <QFileInfo>
@@ -27,6 +28,7 @@ bool PrintLabelFileToPdf(const TPrintJob &job, QString *error, bool *badPosition
     if (!QFileInfo(job.Input).isFile())
         return fail(QStringLiteral("Cannot open file %1").arg(job.Input));
     QWidget form;
+    AddMasterRichText(&form);
     auto *panel = new TKQuillmarkPanel32(&form, &form);
     panel->SetZoom(1.0f);
     TLabelLayout layout = DefaultLayout();

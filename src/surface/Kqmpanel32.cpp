@@ -9,8 +9,12 @@
 #include "objects/Kplabel.h"
 #include "objects/Kpmlabel.h"
 #include "objects/Kpslabel.h"
+#include "objects/Kprichl.h"
+#include "platform/Messages.h"
 
 #include <QCursor>
+
+#include <memory>
 
 namespace qm {
 
@@ -28,6 +32,7 @@ void RegisterLabelClasses()
     RegisterClass(&TKSymbolLabel::staticMetaObject);
     RegisterClass(&TKMultiLineLabel::staticMetaObject);
     RegisterClass(&TKCounterLabel::staticMetaObject);
+    RegisterClass(&TKPRichBaseLabel::staticMetaObject);
     RegisterClass(&TKPCircleText::staticMetaObject);
 }
 
@@ -53,6 +58,7 @@ bool TKQuillmarkPanel32::ToolAvailable(TLPanelState state)
     case psEllipse:
     case psRoundRectangle:
     case psLine:
+    case psRichLabel:
         return true;
     default:
         return false;
@@ -137,6 +143,22 @@ void TKQuillmarkPanel32::CreateObjectInRect(TRect r)
         line->SetLineStyle(TKLineShape::stVertical);
         line->BuildPopupMenu();
         PlaceNewObject(line, r);
+        break;
+    }
+    case psRichLabel: {
+        auto rich = std::make_unique<TKPRichBaseLabel>(Owner());
+        try {
+            rich->BuildPopupMenu();
+        } catch (const std::exception &e) {
+            // a form without a master rich text engine cannot hold rich text
+            BackToPointing();
+            Messages::Get().Error(QString::fromUtf8(e.what()));
+            break;
+        }
+        auto *label = rich.release();
+        PlaceNewObject(label, r);
+        BackToPointing();
+        label->Edit();
         break;
     }
     default:

@@ -4,7 +4,9 @@
 #include "objects/Klshapes.h"
 #include "objects/Kpclabel.h"
 #include "objects/Kplabel.h"
+#include "objects/Kprichl.h"
 #include "platform/Fonts.h"
+#include "richtext/WPRichText.h"
 #include "surface/Kqmpanel32.h"
 
 #include <QBuffer>
@@ -184,6 +186,51 @@ TEST_F(FileCommandsTest, RenderDrawsThePanelAtTheLabelSizeAndZoom)
     EXPECT_EQ(QImage(png).size(), QSize(381, 144));
     run = Quillmark({QStringLiteral("render"), in, QStringLiteral("-o"), png, QStringLiteral("--zoom"), QStringLiteral("99")});
     EXPECT_NE(run.exitCode, 0);
+}
+
+TEST_F(FileCommandsTest, RichTextConvertsByteForByteAndPrintsAndRendersItsText)
+{
+    QWidget form;
+    AddMasterRichText(&form);
+    TKQuillmarkPanel32 panel(&form, &form);
+    panel.resize(254, 96);
+    auto *rich = new TKPRichBaseLabel(&form);
+    rich->BuildPopupMenu();
+    TRichTextStore store;
+    // as a word processor writes it, which our own writer would not reproduce byte for byte
+    store.SetRtf("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
+                 "{\\colortbl ;\\red255\\green0\\blue0;}\r\n\\viewkind4\\uc1\\pard\\cf1\\b\\f0\\fs28 Fragile\\cf0\\b0  "
+                 "caf\\'e9\\par\r\n}\r\n");
+    rich->SetRTFText(&store);
+    panel.PlaceNewObject(rich, {10, 10, 240, 80});
+    rich->setObjectName(QStringLiteral("Component0"));
+    const QString in = dir.filePath(QStringLiteral("rich.QM"));
+    TKLabelObjectFiler().SaveLabelFile(panel, in, MainWindowLayout(DefaultLayout()));
+
+    const QString out = dir.filePath(QStringLiteral("rich-out.QM"));
+    Outcome run = Quillmark({QStringLiteral("convert"), in, out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(Bytes(out), Bytes(in));
+    EXPECT_TRUE(Bytes(in).contains("RTFText.Data"));
+
+    const QString pdf = dir.filePath(QStringLiteral("rich.pdf"));
+    run = Quillmark({QStringLiteral("print"), in, QStringLiteral("-o"), pdf, QStringLiteral("--positions"), QStringLiteral("1")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(words.contains(QStringLiteral("Fragile café"))) << words.toStdString();
+
+    const QString png = dir.filePath(QStringLiteral("rich.png"));
+    run = Quillmark({QStringLiteral("render"), in, QStringLiteral("-o"), png});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    const QImage image(png);
+    int red = 0;
+    for (int y = 10; y < 80 && !image.isNull(); ++y)
+        for (int x = 10; x < 240; ++x)
+            red += (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000u;
+    EXPECT_GT(red, 20);
 }
 
 TEST_F(FileCommandsTest, CatalogueListsTheShippedSheets)

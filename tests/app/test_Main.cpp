@@ -4,12 +4,14 @@
 #include "app/Settings.h"
 #include "platform/WindowPlacement.h"
 #include "objects/Klshapes.h"
+#include "objects/Kprichl.h"
 #include "platform/Editors.h"
 #include "platform/Fonts.h"
 #include "platform/Home.h"
 #include "platform/Messages.h"
 #include "printing/Prelpr.h"
 #include "printing/ReportPrinter.h"
+#include "richtext/WPRichText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -1155,4 +1157,21 @@ TEST_F(MainWindowTest, PrinterSetupRunsTheEnginesSetupDialog)
     setup->trigger();
     EXPECT_EQ(seen, "PrinterSetupDialog");
     EXPECT_EQ(messages.boxes.size(), 1);
+}
+
+TEST_F(MainWindowTest, HoldsAHiddenMasterRichTextEngineItsRichTextObjectsUse)
+{
+    TQMMainScreen &w = Open();
+    TWPRichText *master = FindMasterRichText(&w);
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->objectName(), QStringLiteral("MASTERWPRICHTEXT"));
+    EXPECT_EQ(w.findChildren<TWPRichText *>().size(), 1);
+    TKPRichBaseLabel label(&w);
+    label.BuildPopupMenu();
+    EXPECT_EQ(label.Master(), master);
+    // print preparation holds its own for its copy of the design
+    TLabelPrintPrep prep(DefaultLayout(), &w);
+    TWPRichText *own = FindMasterRichText(&prep);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, master);
 }

@@ -4,6 +4,7 @@
 #include "objects/KGraphc.h"
 #include "platform/Fonts.h"
 #include "platform/Messages.h"
+#include "richtext/WPRichText.h"
 #include "surface/Kqmpanel32.h"
 
 #include <QPointF>
@@ -57,6 +58,7 @@ protected:
         qm::SetScreenPPI(96);
         qm::Messages::Install(&messages);
         form = std::make_unique<QWidget>();
+        qm::AddMasterRichText(form.get());
         panel = new qm::TKQuillmarkPanel32(form.get(), form.get());
         panel->resize(254, 96);
         panel->SetPrinting(true);

@@ -7,9 +7,11 @@
 #include "objects/Klshapes.h"
 #include "objects/Kpclabel.h"
 #include "objects/Kplabel.h"
+#include "objects/Kprichl.h"
 #include "platform/Home.h"
 
 #include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -199,4 +201,47 @@ TEST(PositionList, NumbersAndRangesFromOne)
                 chosen.push_back(i);
         EXPECT_EQ(chosen, c.chosen) << c.list;
     }
+}
+
+TEST_F(PrintJobTest, RichTextReachesThePdfAsTextInItsFontsAndColours)
+{
+    auto *rich = new TKPRichBaseLabel(form.get());
+    rich->BuildPopupMenu();
+    panel->AddObject(rich);
+    rich->SetBounds(10, 10, 230, 70);
+    TRichTextStore store;
+    store.SetRtf("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+                 "{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\f0\\fs36\\cf1\\b Urgent\\b0\\cf0\\par"
+                 "\\f1\\fs24\\i Handle with care\\par}");
+    rich->SetRTFText(&store);
+    const QString richFile = dir.filePath("rich.QM");
+    TKLabelObjectFiler().SaveLabelFile(*panel, richFile, DefaultLayout());
+    TPrintJob job{richFile, dir.filePath("rich.pdf"), 1, "1"};
+    QString error;
+    ASSERT_TRUE(PrintLabelFileToPdf(job, &error)) << error.toStdString();
+    const QString text = PdfText(job.Output);
+    EXPECT_TRUE(text.contains("Urgent")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Handle with care")) << text.toStdString();
+
+    QProcess fonts;
+    fonts.start(QStandardPaths::findExecutable("pdffonts"), {job.Output});
+    fonts.waitForFinished(30000);
+    const QString fontList = QString::fromUtf8(fonts.readAllStandardOutput());
+    EXPECT_TRUE(fontList.contains("LiberationSans-Bold")) << fontList.toStdString();
+    EXPECT_TRUE(fontList.contains("LiberationSerif-Italic")) << fontList.toStdString();
+
+    // the bold word is red on the page
+    QProcess raster;
+    raster.start(QStandardPaths::findExecutable("pdftoppm"),
+                 {"-png", "-r", "96", "-f", "1", "-l", "1", "-singlefile", job.Output, dir.filePath("page")});
+    raster.waitForFinished(30000);
+    const QImage page(dir.filePath("page.png"));
+    ASSERT_FALSE(page.isNull());
+    int red = 0;
+    for (int y = 0; y < page.height() / 8; ++y)
+        for (int x = 0; x < page.width() / 3; ++x) {
+            const QColor c = page.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_GT(red, 20);
 }

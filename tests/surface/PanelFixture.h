@@ -4,6 +4,7 @@
 #include "objects/Klshapes.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
+#include "richtext/WPRichText.h"
 #include "surface/Kqmpanel32.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ protected:
         qm::SetScreenPPI(96);
         qm::SetTickSource([this] { return now; });
         form = std::make_unique<QWidget>();
+        qm::AddMasterRichText(form.get());
         panel = new qm::TKQuillmarkPanel32(form.get(), form.get());
         panel->resize(300, 200);
         panel->LabelChangedEvent = [this](QObject *) { ++changes; };
