@@ -9,6 +9,7 @@
 #include "platform/Home.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -27,15 +28,20 @@ int RunDesktop(int argc, char **argv, const QStringList &args)
         std::fprintf(stderr, "usage: quillmark [--home DIR] [FILE.QM]\n");
         return 2;
     }
+    const QString startFile = args.isEmpty() ? QString() : QFileInfo(args.constFirst()).absoluteFilePath();
     SingleInstance instance;
-    if (!BeginStartUp(instance))
+    if (!BeginStartUp(instance, startFile))
         return 0;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     TQMMainScreen window;
     QGuiApplication::restoreOverrideCursor();
-    instance.SetActivationHandler([&window] { window.BringForward(); });
-    if (!args.isEmpty())
-        window.SetStartFile(args.constFirst());
+    instance.SetActivationHandler([&window](const QString &file) {
+        window.BringForward();
+        if (!file.isEmpty())
+            window.OpenFromAnotherStart(file);
+    });
+    if (!startFile.isEmpty())
+        window.SetStartFile(startFile);
     window.FirstActivation();
     return app.exec();
 }
