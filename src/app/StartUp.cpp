@@ -6,6 +6,7 @@
 #include "platform/Home.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace qm {
 
