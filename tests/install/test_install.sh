@@ -12,15 +12,17 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 qm=$prefix/bin/quillmark
 [ -x "$qm" ] || { echo "no installed executable"; exit 1; }
 [ -f "$prefix/share/quillmark/QMTPL.dat" ] || { echo "no installed catalogue"; exit 1; }
+[ -f "$prefix/share/quillmark/help/index.html" ] || { echo "no installed help"; exit 1; }
 
 # an installed program keeps its settings and scratch files in the user's configuration folder
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=offscreen
 mkdir -p "$HOME"
 unset QUILLMARK_HOME
 
-lines=$("$qm" catalogue | wc -l)
+catalogue=$("$qm" catalogue)
+lines=$(wc -l <<<"$catalogue")
 [ "$lines" -gt 300 ] || { echo "installed catalogue lists $lines sheets"; exit 1; }
-"$qm" catalogue | grep -q '5160' || { echo "Avery 5160 missing from the installed catalogue"; exit 1; }
+grep -q '5160' <<<"$catalogue" || { echo "Avery 5160 missing from the installed catalogue"; exit 1; }
 
 # a label file made by the installed program prints
 "$qm" convert "$src/examples/parts-bin.QM" "$work/copy.QM"
