@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-urw-base35 fonts-symbola fontconfig
   poppler-utils
+  desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl dpkg-dev lintian file
 )
 
 missing=()

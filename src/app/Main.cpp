@@ -1209,6 +1209,21 @@ void TQMMainScreen::BringForward()
     activateWindow();
 }
 
+void TQMMainScreen::OpenFromAnotherStart(const QString &fileName)
+{
+    if (QApplication::activeModalWidget() || busy_) {
+        // a dialog or a print run is in the way: the design cannot be replaced under it
+        Messages::Get().Information(QStringLiteral("Close the open dialog first, then open ") + fileName);
+        return;
+    }
+    if (!CheckSaveNeeded())
+        return;
+    if (QFileInfo(fileName).isFile())
+        OpenLabelFile(fileName);
+    else
+        Messages::Get().Information(fileName + QStringLiteral(" does not exist"));
+}
+
 void TQMMainScreen::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);

@@ -87,6 +87,8 @@ public:
     void SetStartFile(const QString &fileName) { startFile_ = fileName; }
     // Brings the window forward (a second start of the program asks for it).
     void BringForward();
+    // Opens a file a later start of the program was given, asking about unsaved changes as Open does.
+    void OpenFromAnotherStart(const QString &fileName);
 
     // Wires one of the commands whose dialogs live elsewhere; the print commands are enabled only while
     // printers are present.

@@ -15,8 +15,10 @@ namespace qm {
 namespace {
 
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
-// Longer than any message a later start sends; a peer sending more without a line end is not one of ours.
-constexpr qint64 kMaxMessage = 64;
+const QByteArray kOpen = QByteArrayLiteral("open ");
+// Longer than any message a later start sends (a path of 4096 bytes, each percent-encoded as three); a peer
+// sending more without a line end is not one of ours.
+constexpr qint64 kMaxMessage = 16384;
 constexpr int kWaitMs = 2000;
 
 } // namespace
@@ -43,7 +45,30 @@ QString SingleInstance::ServerName(const QString &homeDir)
     return QStringLiteral("quillmark-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
 }
 
-bool SingleInstance::Start()
+QByteArray SingleInstance::ActivationMessage(const QString &file)
+{
+    if (file.isEmpty())
+        return kActivate;
+    return kOpen + file.toUtf8().toPercentEncoding("/") + '\n';
+}
+
+bool SingleInstance::ParseActivationMessage(const QByteArray &line, QString &file)
+{
+    file.clear();
+    if (line == kActivate)
+        return true;
+    if (!line.startsWith(kOpen) || !line.endsWith('\n'))
+        return false;
+    const QByteArray encoded = line.mid(kOpen.size(), line.size() - kOpen.size() - 1);
+    const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
+    // only an absolute path of a file, never anything a shell or a dialog would read as more
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || path.contains(QChar(0)))
+        return false;
+    file = QDir::cleanPath(path);
+    return true;
+}
+
+bool SingleInstance::Start(const QString &fileToOpen)
 {
     if (server_)
         return true;
@@ -53,7 +78,7 @@ bool SingleInstance::Start()
     lock.setStaleLockTime(10000);
     lock.tryLock(kWaitMs);
 
-    if (askRunningInstance())
+    if (askRunningInstance(fileToOpen))
         return false;
     // Nobody answered: any socket file left is stale.
     QLocalServer::removeServer(name_);
@@ -61,7 +86,7 @@ bool SingleInstance::Start()
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(name_)) {
         // Without a server this instance still runs; later starts then simply run as well.
-        if (askRunningInstance())
+        if (askRunningInstance(fileToOpen))
             return false;
         return true;
     }
@@ -70,7 +95,7 @@ bool SingleInstance::Start()
     return true;
 }
 
-bool SingleInstance::askRunningInstance()
+bool SingleInstance::askRunningInstance(const QString &fileToOpen)
 {
     QLocalSocket socket;
     socket.connectToServer(name_);
@@ -79,7 +104,7 @@ bool SingleInstance::askRunningInstance()
         // socket must not be taken for a stale one.
         return socket.error() == QLocalSocket::SocketTimeoutError;
     }
-    socket.write(kActivate);
+    socket.write(ActivationMessage(fileToOpen));
     socket.flush();
     socket.waitForBytesWritten(kWaitMs);
     socket.disconnectFromServer();
@@ -97,8 +122,9 @@ void SingleInstance::acceptConnections()
                 if (socket->canReadLine()) {
                     const QByteArray line = socket->readLine(kMaxMessage);
                     socket->disconnectFromServer();
-                    if (line == kActivate && handler_)
-                        handler_();
+                    QString file;
+                    if (ParseActivationMessage(line, file) && handler_)
+                        handler_(file);
                 } else if (socket->bytesAvailable() > kMaxMessage) {
                     socket->abort();
                 }

@@ -6,6 +6,7 @@
 #include "platform/Home.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace qm {
 
@@ -29,11 +30,14 @@ void SetApplicationNames()
     QCoreApplication::setApplicationName(ApplicationTitle());
     QCoreApplication::setApplicationVersion(VersionText());
     // no display name: the window system would append it to every window title, and titles are the captions
+    // the desktop entry the windows belong to (its icon and name in docks and task bars)
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmark.Quillmark"));
 }
 
-bool BeginStartUp(SingleInstance &instance)
+bool BeginStartUp(SingleInstance &instance, const QString &fileToOpen)
 {
-    if (!instance.Start())
+    if (!instance.Start(fileToOpen))
         return false;
     MigrateOldSettings();
     SetApplicationNames();

@@ -20,9 +20,9 @@ QString HelpFileName();
 // windows' captions alone.
 void SetApplicationNames();
 
-// The steps before the main window is created: when another instance runs, asks it to come forward and
-// returns false (the program then ends); otherwise moves an older settings file to the current name, names
+// The steps before the main window is created: when another instance runs, asks it to come forward (and to
+// open fileToOpen, an absolute path, when given) and returns false (the program then ends); otherwise moves an older settings file to the current name, names
 // the application and returns true. `instance` keeps listening for later starts while the program runs.
-bool BeginStartUp(SingleInstance &instance);
+bool BeginStartUp(SingleInstance &instance, const QString &fileToOpen = QString());
 
 } // namespace qm

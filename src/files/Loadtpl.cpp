@@ -60,7 +60,7 @@ QString CatalogueFileName()
 
 QString CatalogueFilePath()
 {
-    return HomeFile(CatalogueFileName());
+    return DataFile(CatalogueFileName());
 }
 
 std::vector<TLabelLayout> ReadTemplateCatalogue(QIODevice *device)

@@ -78,7 +78,7 @@ void ShowHelpPage(const QString &page, const QString &what)
     const QString dir = HelpDir();
     if (!QFileInfo(QDir(dir).filePath(QStringLiteral("index.html"))).isFile()) {
         Messages::Get().Information(QStringLiteral("The help pages cannot be found. Quillmark looks for them in "
-                                                   "the folder \"help\" beside the program:\n")
+                                                   "the folder \"help\" of its data:\n")
                                     + QDir::toNativeSeparators(dir));
         return;
     }
@@ -311,12 +311,8 @@ QString HelpDir()
 {
     if (!helpDirOverride().isEmpty())
         return helpDirOverride();
-    const QString home = HomeFile(QStringLiteral("help"));
-    if (QFileInfo(home).isDir() || !QCoreApplication::instance())
-        return home;
-    // a home folder named on the command line need not hold the help: the program's own folder does
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/help");
-    return QFileInfo(beside).isDir() ? beside : home;
+    // the home folder's, else the one beside the program, installed with it or in the source tree
+    return DataFile(QStringLiteral("help"));
 }
 
 void SetHelpDir(const QString &dir)

@@ -15,6 +15,28 @@ QString &override_()
     return dir;
 }
 
+QString executableDir()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+QString installedDataDir()
+{
+    return QDir::cleanPath(executableDir() + QStringLiteral("/../share/quillmark"));
+}
+
+QString configDir()
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    const QString dir = config + QStringLiteral("/Quillmark");
+    QDir().mkpath(dir);
+    return dir;
+}
+
 bool isWritable(const QString &dir)
 {
     if (!QFileInfo(dir).isDir())
@@ -31,9 +53,9 @@ QString HomeDir()
     const QString env = qEnvironmentVariable("QUILLMARK_HOME");
     if (!env.isEmpty())
         return QDir(env).absolutePath();
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QDir::currentPath();
+    if (IsInstalled())
+        return configDir();
+    return executableDir();
 }
 
 void SetHomeDir(const QString &dir)
@@ -46,12 +68,7 @@ QString WritableDir()
     const QString home = HomeDir();
     if (isWritable(home))
         return home;
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty())
-        config = QDir::homePath() + QStringLiteral("/.config");
-    const QString dir = config + QStringLiteral("/Quillmark");
-    QDir().mkpath(dir);
-    return dir;
+    return configDir();
 }
 
 QString HomeFile(const QString &name)
@@ -62,6 +79,39 @@ QString HomeFile(const QString &name)
 QString WritableFile(const QString &name)
 {
     return WritableDir() + QLatin1Char('/') + name;
+}
+
+bool IsInstalled()
+{
+    // A portable copy carries its catalogue beside the executable; an installed one keeps it in share/.
+    const QString exe = executableDir();
+    return QFileInfo(exe).fileName() == QLatin1String("bin") && QFileInfo(installedDataDir()).isDir()
+        && !QFileInfo::exists(exe + QStringLiteral("/QMTPL.dat"));
+}
+
+QString DataFile(const QString &name)
+{
+    const QString candidates[] = {
+        HomeDir(),
+        executableDir(),
+        installedDataDir(),
+#ifdef QM_SOURCE_DATA_DIR
+        QStringLiteral(QM_SOURCE_DATA_DIR),
+#endif
+    };
+    for (const QString &dir : candidates) {
+        const QString path = dir + QLatin1Char('/') + name;
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return HomeFile(name);
+}
+
+QString UserFilesDir()
+{
+    if (override_().isEmpty() && qEnvironmentVariableIsEmpty("QUILLMARK_HOME") && IsInstalled())
+        return QDir::homePath();
+    return HomeDir();
 }
 
 } // namespace qm

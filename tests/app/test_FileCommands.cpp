@@ -420,3 +420,35 @@ TEST_F(FileCommandsTest, DumpShowsACountersCaptionAsTheCounterShowsIt)
     EXPECT_EQ(props.value("Caption").toString(), "No. 0007 pcs");
     EXPECT_EQ(props.value("LeadingZeros").toInt(), 4);
 }
+
+TEST_F(FileCommandsTest, HelpVersionAndUnknownOptions)
+{
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char *outContains; // on standard output
+        const char *errContains; // on standard error
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "usage: quillmark [--home DIR] [FILE.QM]", ""},
+        {{"-h"}, 0, "quillmark print FILE.QM -o OUT.pdf|-", ""},
+        {{"--version"}, 0, "quillmark 3.2i", ""},
+        {{"print", "--help"}, 0, "usage: quillmark print FILE.QM", ""},
+        {{"render", "x.QM", "-h"}, 0, "usage: quillmark render FILE.QM", ""},
+        {{"catalogue", "--help"}, 0, "usage: quillmark catalogue\n", ""},
+        {{"--bogus"}, 2, "", "unknown option '--bogus' (see 'quillmark --help')"},
+        {{"print", "a.QM", "-o", "-", "--frob"}, 2, "", "unknown option '--frob' (see 'quillmark print --help')"},
+        {{"dump", "-x"}, 2, "", "unknown option '-x' (see 'quillmark dump --help')"},
+    };
+    for (const Case &c : cases) {
+        const Outcome o = Quillmark(c.args);
+        const QString what = c.args.join(QLatin1Char(' '));
+        EXPECT_EQ(o.exitCode, c.exitCode) << qPrintable(what);
+        EXPECT_TRUE(o.out.contains(c.outContains)) << qPrintable(what) << ": " << o.out.constData();
+        EXPECT_TRUE(o.err.contains(c.errContains)) << qPrintable(what) << ": " << o.err.constData();
+        if (c.exitCode == 0)
+            EXPECT_TRUE(o.err.isEmpty()) << qPrintable(what) << ": " << o.err.constData();
+        else
+            EXPECT_EQ(o.err.count('\n'), 1) << qPrintable(what) << ": one line, " << o.err.constData();
+    }
+}

@@ -461,6 +461,7 @@ TEST_F(MainWindowTest, CancelInTheSaveQuestionOrInTheSaveDialogKeepsTheDesign)
         {"recent file", [this](TQMMainScreen &w) { w.RecentFileClick(Path("Other.QM")); }},
         {"New From Template", [](TQMMainScreen &w) { w.mnuNewFromTemplateClick(); }},
         {"New User Defined Layout", [](TQMMainScreen &w) { w.mnuNewUserDefinedLayoutClick(); }},
+        {"a file from another start", [this](TQMMainScreen &w) { w.OpenFromAnotherStart(Path("Other.QM")); }},
     };
     for (const auto &[name, command] : commands) {
         for (const bool named : {false, true}) {
@@ -506,6 +507,24 @@ TEST_F(MainWindowTest, CancelInTheSaveQuestionOrInTheSaveDialogKeepsTheDesign)
             QFile::remove(Path("Other.QM"));
         }
     }
+}
+
+TEST_F(MainWindowTest, AFileFromAnotherStartOpensInTheRunningWindow)
+{
+    TQMMainScreen &w = Open();
+    AddShape(5, 5, 20, 20);
+    SaveAs("Other.QM");
+    w.OpenFromAnotherStart(Path("Missing.QM"));
+    EXPECT_EQ(messages.Texts().constLast(), Path("Missing.QM") + " does not exist");
+    EXPECT_EQ(w.FileName(), Path("Other.QM"));
+
+    AddShape(40, 5, 20, 20);
+    w.SetChangesMade(false); // an unchanged design is replaced without a question
+    w.OpenFromAnotherStart(Path("Other.QM"));
+    EXPECT_EQ(w.FileName(), Path("Other.QM"));
+    EXPECT_EQ(Panel().Objects().size(), 1u);
+    EXPECT_EQ(w.RecentFiles().constFirst(), Path("Other.QM"));
+    EXPECT_FALSE(messages.Texts().contains("Save changes?"));
 }
 
 TEST_F(MainWindowTest, SaveChangesOnANewDesignRunsSaveAs)

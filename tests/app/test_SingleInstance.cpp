@@ -46,7 +46,7 @@ TEST(SingleInstanceTest, ASecondStartWakesTheFirstAndIsRefused)
     const QString name = uniqueName();
     SingleInstance first(name);
     int activations = 0;
-    first.SetActivationHandler([&] { ++activations; });
+    first.SetActivationHandler([&](const QString &) { ++activations; });
     ASSERT_TRUE(first.Start());
     EXPECT_TRUE(first.IsRunningInstance());
 
@@ -60,12 +60,43 @@ TEST(SingleInstanceTest, ASecondStartWakesTheFirstAndIsRefused)
     EXPECT_TRUE(processUntil([&] { return activations == 2; }));
 }
 
+TEST(SingleInstanceTest, ASecondStartHandsItsFileToTheFirst)
+{
+    const QString name = uniqueName();
+    SingleInstance first(name);
+    QStringList received;
+    first.SetActivationHandler([&](const QString &file) { received << file; });
+    ASSERT_TRUE(first.Start());
+
+    // a long name with spaces, a line break and non-Latin letters arrives whole, as one message
+    const QString odd = QStringLiteral("/tmp/My Labels/%1/\u00e9t\u00e9\nlabel 100%.QM").arg(QString(3000, QLatin1Char('x')));
+    SingleInstance second(name);
+    EXPECT_FALSE(second.Start(odd));
+    SingleInstance third(name);
+    EXPECT_FALSE(third.Start());
+    ASSERT_TRUE(processUntil([&] { return received.size() == 2; }));
+    EXPECT_EQ(received[0], odd);
+    EXPECT_EQ(received[1], QString());
+}
+
+TEST(SingleInstanceTest, OnlyAnAbsolutePathIsTakenFromAMessage)
+{
+    QString file;
+    EXPECT_TRUE(SingleInstance::ParseActivationMessage(SingleInstance::ActivationMessage(QStringLiteral("/a/b.QM")), file));
+    EXPECT_EQ(file, QStringLiteral("/a/b.QM"));
+    const QByteArray refused[] = {"open b.QM\n", "open \n", "open /a%00b.QM\n", "open /a/b.QM", "activate", "opener\n"};
+    for (const QByteArray &message : refused) {
+        EXPECT_FALSE(SingleInstance::ParseActivationMessage(message, file)) << message.constData();
+        EXPECT_TRUE(file.isEmpty());
+    }
+}
+
 TEST(SingleInstanceTest, AStrangerOnTheSocketDoesNotWakeTheProgram)
 {
     const QString name = uniqueName();
     SingleInstance first(name);
     int activations = 0;
-    first.SetActivationHandler([&] { ++activations; });
+    first.SetActivationHandler([&](const QString &) { ++activations; });
     ASSERT_TRUE(first.Start());
 
     QLocalSocket stranger;
@@ -103,7 +134,7 @@ TEST(SingleInstanceTest, ASocketLeftByAnEndedProgramIsReplaced)
 
     SingleInstance first(name);
     int activations = 0;
-    first.SetActivationHandler([&] { ++activations; });
+    first.SetActivationHandler([&](const QString &) { ++activations; });
     ASSERT_TRUE(first.Start());
     EXPECT_TRUE(first.IsRunningInstance());
 
