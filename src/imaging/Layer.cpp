@@ -1,1 +1,0 @@
-// Layer library anchor: keeps the imaging layer a valid library while it has no other source.
