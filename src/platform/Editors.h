@@ -12,6 +12,7 @@
 namespace qm {
 
 class TKPCircleText;
+class TPicture;
 
 // The five settings of a counter label, as its settings dialog edits them.
 struct CounterSettings {
@@ -80,6 +81,9 @@ public:
     virtual bool EditCircleText(TKPCircleText &circleText) { return false; }
     // The rich text editor of a rich text object.
     virtual bool EditRichText(RichTextEdit &edit) { return false; }
+    // The image browser, its Stretch and AutoSize ticks preset; true on OK with a file chosen, the picture holding
+    // that file's graphic and the ticks as the user left them.
+    virtual bool BrowseImage(TPicture &picture, bool &stretch, bool &autoSize) { return false; }
 
     // The editors in use; without one installed every dialog answers Cancel.
     static Editors &Get();

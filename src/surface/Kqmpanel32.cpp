@@ -2,6 +2,7 @@
 #include "surface/Kqmpanel32.h"
 
 #include "files/ClassRegistry.h"
+#include "objects/Kimage.h"
 #include "objects/Klines.h"
 #include "objects/Klshapes.h"
 #include "objects/Kpcirct.h"
@@ -27,6 +28,7 @@ void RegisterLabelClasses()
 {
     // in the panel's order; classes not in this build are left out
     RegisterClass(&TKLineShape::staticMetaObject);
+    RegisterClass(&TKImage::staticMetaObject);
     RegisterClass(&TKLabelShapes::staticMetaObject);
     RegisterClass(&TKPLabel::staticMetaObject);
     RegisterClass(&TKSymbolLabel::staticMetaObject);
@@ -58,6 +60,7 @@ bool TKQuillmarkPanel32::ToolAvailable(TLPanelState state)
     case psEllipse:
     case psRoundRectangle:
     case psLine:
+    case psImage:
     case psRichLabel:
         return true;
     default:
@@ -143,6 +146,19 @@ void TKQuillmarkPanel32::CreateObjectInRect(TRect r)
         line->SetLineStyle(TKLineShape::stVertical);
         line->BuildPopupMenu();
         PlaceNewObject(line, r);
+        break;
+    }
+    case psImage: {
+        auto *image = new TKImage(Owner());
+        image->BuildPopupMenu();
+        PlaceNewObject(image, r);
+        BackToPointing();
+        image->LoadImageFromDisk();
+        // cancelled or failed: the new object goes again
+        if (image->Picture()->IsEmpty()) {
+            RemoveFromSelection(image);
+            delete image;
+        }
         break;
     }
     case psRichLabel: {
