@@ -9,6 +9,7 @@
 #include "dialogs/kpcirctprop.h"
 #include "objects/Kpcirct.h"
 #include "dialogs/Kprichle.h"
+#include "dialogs/Kimageb.h"
 #include "platform/Fonts.h"
 
 #include <QColorDialog>
@@ -147,6 +148,19 @@ bool DialogEditors::EditRichText(RichTextEdit &edit)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     dialog.Result(edit);
+    return true;
+}
+
+bool DialogEditors::BrowseImage(TPicture &picture, bool &stretch, bool &autoSize)
+{
+    TKImageBrowser browser(mainWindow_);
+    browser.SetStretch(stretch);
+    browser.SetAutoSize(autoSize);
+    if (browser.exec() != QDialog::Accepted || browser.Picture().IsEmpty())
+        return false;
+    picture.Assign(browser.Picture());
+    stretch = browser.Stretch();
+    autoSize = browser.AutoSize();
     return true;
 }
 
