@@ -540,8 +540,11 @@ void Player::Bitmap(const QImage &img, bool bottomUp, double x, double y, double
     if (dw == 0 || dh == 0)
         return;
     if (rop == SRCCOPY) {
-        QImage part = sx == 0 && sy == 0 && sw == img.width() && sh == img.height()
-                          ? img : img.copy(sx, sy, std::abs(sw), std::abs(sh));
+        // only the part of the source that exists is copied, however large the record says it is
+        const QRect wanted = QRect(sx, sy, std::abs(sw), std::abs(sh)).intersected(img.rect());
+        if (wanted.isEmpty())
+            return;
+        QImage part = wanted == img.rect() ? img : img.copy(wanted);
         if (dw < 0 || dh < 0)
             part = part.mirrored(dw < 0, dh < 0);
         canvas_.StretchDraw({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)}, part);

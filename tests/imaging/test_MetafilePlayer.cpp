@@ -126,6 +126,18 @@ TEST(MetafilePlayer, PolyPolygonsFillTheirHolesAndStretchedBitmapsArrive)
     EXPECT_EQ(images[0].Image.pixel(1, 1), qRgb(255, 0, 0));
 }
 
+TEST(MetafilePlayer, ABitmapRecordClaimingAHugeSourceCopiesOnlyWhatExists)
+{
+    // found by fuzzing: a source of 30000 × 30000 pixels on a 2 × 2 bitmap once asked for gigabytes
+    QImage px(2, 2, QImage::Format_RGB32);
+    px.fill(Qt::blue);
+    WmfBuilder b;
+    b.Rec(0x020C, {100, 100}).Rec32(0x0F43, SRCCOPY, {0, 30000, 30000, 0, 0, 50, 50, 0, 0}, WriteDibFile(px).mid(14));
+    const auto images = Only(Play(b.Build(100, 100, 100), {0, 0, 100, 100}), "StretchDraw");
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(images[0].Image.size(), QSize(2, 2));
+}
+
 TEST(MetafilePlayer, BrokenWindowsMetafilesFailCleanly)
 {
     WmfBuilder past;
