@@ -8,7 +8,7 @@ packages=(
   libgl-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-urw-base35 fonts-symbola fontconfig
-  poppler-utils
+  poppler-utils libjpeg-turbo-progs
   desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl dpkg-dev lintian file
 )
 
