@@ -83,7 +83,7 @@ int DecodeRaw(const unsigned char *data, unsigned long size, RawJpeg *out)
     }
     jpeg_create_decompress(&cinfo);
     // buffers beyond this would need a backing store, which fails cleanly
-    cinfo.mem->max_memory_to_use = 512L * 1024 * 1024;
+    cinfo.mem->max_memory_to_use = 256L * 1024 * 1024;
     progress.progress_monitor = OnProgress;
     cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, data, size);
