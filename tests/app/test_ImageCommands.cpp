@@ -160,4 +160,6 @@ TEST_F(ImageCommands, ConvertKeepsLabelFilesWithImagesByteForByte)
     QByteArray log;
     ASSERT_EQ(RunProgram(QStringLiteral(QM_BINARY), {QStringLiteral("convert"), in, out}, &log), 0) << log.constData();
     EXPECT_EQ(Bytes(out), Bytes(in));
+    ASSERT_EQ(RunProgram(QStringLiteral(QM_BINARY), {QStringLiteral("dump"), in}, &log), 0) << log.constData();
+    EXPECT_EQ(log.count("TKImage"), 5);
 }
