@@ -9,6 +9,8 @@
 #include "platform/Home.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
@@ -17,6 +19,9 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qm {
 namespace {
@@ -140,8 +145,24 @@ void PrepareHeadless()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// Without a session (as root, from cron, in a container) there is no runtime folder; Qt then makes one and says
+// so on stderr at every start. The program makes the same private folder itself, quietly.
+static void EnsureRuntimeDir()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QByteArray dir = QFile::encodeName(QDir::tempPath()) + "/runtime-" + QByteArray::number(::getuid());
+    ::mkdir(dir.constData(), 0700);
+    struct stat st {};
+    // only a folder of this user's that nobody else may enter
+    if (::lstat(dir.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
+        && (st.st_mode & 0777) == 0700)
+        qputenv("XDG_RUNTIME_DIR", dir);
+}
+
 int RunQuillmark(int argc, char **argv)
 {
+    EnsureRuntimeDir();
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
