@@ -1,9 +1,8 @@
-// Fuzz target: initialisation-file text (QM.INI) parsed, queried, read as the program's settings, recent files,
-// fine-tuning and window places, and written back.
+// Fuzz target: initialisation-file text (QM.INI) parsed, queried, read as the program's settings (fine-tuning
+// included), recent files and window places, and written back.
 #include "app/Settings.h"
 #include "platform/IniFile.h"
 #include "platform/WindowPlacement.h"
-#include "printing/Printlbl.h"
 
 #include <QCoreApplication>
 
@@ -43,12 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // the program's own readers, and what they write back reads back as the same values
     const qm::Settings settings = qm::ReadSettings(ini);
     const QStringList recent = qm::ReadRecentFiles(ini);
-    const qm::TFineTune tune = qm::ReadFineTune(ini);
     qm::WriteSettings(again, settings);
     qm::WriteRecentFiles(again, recent);
-    qm::WriteFineTune(again, tune);
-    if (qm::ReadSettings(again) != settings || qm::ReadRecentFiles(again) != recent
-        || qm::ReadFineTune(again) != tune)
+    if (qm::ReadSettings(again) != settings || qm::ReadRecentFiles(again) != recent)
         std::abort();
     ini.EraseSection(QStringLiteral("MRU"));
     ini.WriteString(QStringLiteral("MRU"), QStringLiteral("F0"), QString::fromUtf8(text.left(64)));
