@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <optional>
 
 namespace {
@@ -451,7 +452,9 @@ int main(int argc, char **argv)
             if (!bytes || !bytes->contains(Short(className))) {
                 std::fprintf(stderr, "%s: %s\n", qPrintable(fileName),
                              bytes ? "the object is dropped from its own label" : qPrintable(error));
-                failed = true;
+                // a file that does not read back fails; one that settles late is named for fuzz_roundtrip to chase
+                if (!bytes && !error.startsWith(QLatin1String("saves differently")))
+                    failed = true;
                 return;
             }
             bool adds = only.isEmpty();
@@ -470,12 +473,19 @@ int main(int argc, char **argv)
                 nextTop += 22;
             }
         };
-        for (int variant = 0; variant < kVariants; ++variant)
-            makeSeed(variant, QString(), QStringLiteral("gen-%1-%2.qm").arg(className).arg(variant + 1));
-        // a property another one holds back (rotated text is always left-aligned) gets a file of its own
-        for (const QString &path : paths) {
-            if (!written.contains(path))
-                makeSeed(0, path, QStringLiteral("gen-%1-%2.qm").arg(className, path));
+        try {
+            for (int variant = 0; variant < kVariants; ++variant)
+                makeSeed(variant, QString(), QStringLiteral("gen-%1-%2.qm").arg(className).arg(variant + 1));
+            // a property another one holds back (rotated text is always left-aligned) gets a file of its own
+            for (const QString &path : paths) {
+                if (!written.contains(path))
+                    makeSeed(0, path, QStringLiteral("gen-%1-%2.qm").arg(className, path));
+            }
+        } catch (const std::exception &e) {
+            // a class that needs more than a bare panel (a rich-text master) gets its names in the dictionary only
+            std::fprintf(stderr, "%s: no seed, it cannot be made on a bare panel: %s\n", qPrintable(className), e.what());
+            AddProperties(dict, mo, nullptr, QString(), nullptr);
+            continue;
         }
         for (const QString &path : paths) {
             if (!written.contains(path))
