@@ -13,6 +13,7 @@
 #include "platform/Rounding.h"
 #include "richtext/WPRichText.h"
 #include "surface/Kqmpanel32.h"
+#include "surface/PanelLayout.h"
 
 #include <QApplication>
 #include <QImage>
@@ -189,19 +190,6 @@ struct LoadedDesign {
     }
 };
 
-// The panel at the label's size and outline shape, at zoom 1.0.
-void SizePanelToLayout(TKBasePanel &panel, const TLabelLayout &layout)
-{
-    if (layout.LabelShape == QLatin1String("RR"))
-        panel.SetShape(lsRoundRect);
-    else if (layout.LabelShape == QLatin1String("SR"))
-        panel.SetShape(lsRectangle);
-    else if (layout.LabelShape == QLatin1String("EL"))
-        panel.SetShape(lsEllipse);
-    const int ppi = ScreenPPI();
-    panel.resize(static_cast<int>(Round(ppi * layout.LabelWidth)), static_cast<int>(Round(ppi * layout.LabelHeight)));
-}
-
 // What a subcommand reads and writes.
 struct DesignStep {
     int count = 1;           // arguments it takes
@@ -265,10 +253,7 @@ int RunConvert(int argc, char **argv, const QStringList &args)
     what.usage = "quillmark convert IN.QM OUT.QM|-";
     what.output = args.size() == 2 ? args[1] : QString();
     return WithDesign(argc, argv, args, what, [&args](LoadedDesign &design) {
-        // saved as the main window would: its layout, the panel at the label's size, outside objects dropped
-        const TLabelLayout layout = MainWindowLayout(design.layout);
-        SizePanelToLayout(*design.panel, layout);
-        design.panel->RemoveObjectsOutside();
+        const TLabelLayout layout = PrepareSave(*design.panel, design.layout);
         WriteOutput(args[1], [&](QIODevice &device) {
             TKLabelObjectFiler::WriteLabelFile(&device, *design.panel, layout);
         });

@@ -71,7 +71,9 @@ Settings ReadSettings(const IniFile &ini)
     s.FileSaveLastPath = ini.ReadString(kPaths, QStringLiteral("FileSaveLastPath"), d.FileSaveLastPath);
     if (s.FileSaveLastPath.isEmpty())
         s.FileSaveLastPath = d.FileSaveLastPath;
-    s.DefaultFontName = ini.ReadString(kFont, QStringLiteral("Name"), d.DefaultFontName).left(MaxFontNameLength);
+    // trimmed after the cut, as the file would trim a name ending in a space when it is read again
+    s.DefaultFontName =
+        ini.ReadString(kFont, QStringLiteral("Name"), d.DefaultFontName).left(MaxFontNameLength).trimmed();
     if (s.DefaultFontName.isEmpty())
         s.DefaultFontName = d.DefaultFontName;
     s.DefaultFontSize = ini.ReadInteger(kFont, QStringLiteral("Size"), d.DefaultFontSize);

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QObject>
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -44,6 +46,15 @@ void RegisterClass(const QMetaObject *metaObject)
 const QMetaObject *FindClass(const QString &name)
 {
     return Registry().value(name.toLower(), nullptr);
+}
+
+QList<const QMetaObject *> RegisteredClasses()
+{
+    QList<const QMetaObject *> all = Registry().values();
+    std::sort(all.begin(), all.end(), [](const QMetaObject *a, const QMetaObject *b) {
+        return StreamClassName(a) < StreamClassName(b);
+    });
+    return all;
 }
 
 } // namespace qm

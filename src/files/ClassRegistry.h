@@ -1,6 +1,7 @@
 // The process-wide registry of classes the object stream can create by name.
 #pragma once
 
+#include <QList>
 #include <QMetaObject>
 #include <QString>
 
@@ -13,6 +14,9 @@ void RegisterClass(const QMetaObject *metaObject);
 
 // The registered class of that name (any letter case), or null.
 const QMetaObject *FindClass(const QString &name);
+
+// Every registered class (ancestors included), ordered by name.
+QList<const QMetaObject *> RegisteredClasses();
 
 // The class name as the stream writes it: the C++ name without its namespace ("qm::TKPLabel" → "TKPLabel").
 QString StreamClassName(const QMetaObject *metaObject);

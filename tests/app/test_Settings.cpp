@@ -116,6 +116,16 @@ TEST_F(SettingsTest, AnOverlongFontNameIsCutToAFaceNameLength)
     EXPECT_EQ(MaxFontNameLength, 31);
 }
 
+TEST_F(SettingsTest, ACutFontNameReadsBackAsSaved)
+{
+    // cut inside "Times New Roman": the name must not end in the space the file would lose when read again
+    writeBytes(homeFile("QM.INI"), "[Default Font]\nName=ABCDEFGHIJKLMNOPQRSTUVWX Times New Roman\n");
+    const Settings loaded = LoadSettings();
+    EXPECT_EQ(loaded.DefaultFontName, "ABCDEFGHIJKLMNOPQRSTUVWX Times");
+    ASSERT_TRUE(SaveSettings(loaded));
+    EXPECT_EQ(LoadSettings(), loaded);
+}
+
 TEST_F(SettingsTest, AHugeGarbageFileGivesDefaults)
 {
     QByteArray bytes(5 * 1024 * 1024, '\0');
