@@ -66,9 +66,12 @@ const std::map<QString, Subcommand> &Subcommands()
 {
     static const std::map<QString, Subcommand> commands = {
         {QStringLiteral("print"),
-         {RunPrintCommand, "FILE.QM -o OUT.pdf|- [--pages N] [--positions LIST]",
-          "print the design over the sheet into a PDF (- for standard output)",
-          {QStringLiteral("-o"), QStringLiteral("--output"), QStringLiteral("--pages"), QStringLiteral("--positions")}}},
+         {RunPrintCommand, "FILE.QM -o OUT.pdf|- | --printer NAME [--copies N] [--pages N] [--positions LIST]",
+          "print the design over the sheet into a PDF (- for standard output) or on an installed printer",
+          {QStringLiteral("-o"), QStringLiteral("--output"), QStringLiteral("--pages"), QStringLiteral("--positions"),
+           QStringLiteral("--printer"), QStringLiteral("--copies")}}},
+        {QStringLiteral("printers"),
+         {RunPrintersCommand, "", "list the installed printers, the default first and marked *", {}}},
         {QStringLiteral("render"),
          {RunRender, "FILE.QM -o OUT.png|- [--zoom Z]", "draw the design panel as a PNG picture",
           {QStringLiteral("-o"), QStringLiteral("--zoom")}}},

@@ -1,10 +1,12 @@
-// The "print" subcommand: sheet printing of a label file into a PDF, without a display.
+// The "print" and "printers" subcommands: sheet printing of a label file into a PDF or on a printer, without a
+// display, and the list of installed printers.
 #include "app/PrintCommand.h"
 
 #include "app/CommandLine.h"
 #include "app/CommandOutput.h"
 #include "files/Stream.h"
 #include "printing/PrintJob.h"
+#include "printing/Spooler.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +19,8 @@
 namespace qm {
 namespace {
 
-constexpr const char *kUsage = "usage: quillmark print FILE.QM -o OUT.pdf|- [--pages N] [--positions LIST]\n";
+constexpr const char *kUsage = "usage: quillmark print FILE.QM -o OUT.pdf|- [--pages N] [--positions LIST]\n"
+                               "       quillmark print FILE.QM --printer NAME [--copies N] [--pages N] [--positions LIST]\n";
 
 void Complain(const QString &text)
 {
@@ -30,6 +33,9 @@ struct PrintArgs {
     int pages = 1;
     QString positions;
     bool positionsGiven = false;
+    QString printer;
+    int copies = 1;
+    bool copiesGiven = false;
 };
 
 // Reads the arguments after "print"; false (with a message on stderr) when they are not usable.
@@ -58,6 +64,24 @@ bool ParseArgs(const QStringList &args, PrintArgs &out)
                 Complain(QStringLiteral("--pages must be a number from 1 to 9999"));
                 return false;
             }
+        } else if (a == QLatin1String("--printer")) {
+            if (!value(&out.printer))
+                return false;
+            if (out.printer.isEmpty()) {
+                Complain(QStringLiteral("--printer needs a printer's name"));
+                return false;
+            }
+        } else if (a == QLatin1String("--copies")) {
+            QString v;
+            if (!value(&v))
+                return false;
+            bool ok = false;
+            out.copies = v.toInt(&ok);
+            if (!ok || out.copies < 1 || out.copies > 999) {
+                Complain(QStringLiteral("--copies must be a number from 1 to 999"));
+                return false;
+            }
+            out.copiesGiven = true;
         } else if (a == QLatin1String("--positions")) {
             if (!value(&out.positions))
                 return false;
@@ -72,7 +96,15 @@ bool ParseArgs(const QStringList &args, PrintArgs &out)
             return false;
         }
     }
-    if (out.input.isEmpty() || out.output.isEmpty()) {
+    if (!out.output.isEmpty() && !out.printer.isEmpty()) {
+        Complain(QStringLiteral("-o and --printer cannot be given together: print into a file or on a printer"));
+        return false;
+    }
+    if (out.copiesGiven && out.printer.isEmpty()) {
+        Complain(QStringLiteral("--copies goes with --printer"));
+        return false;
+    }
+    if (out.input.isEmpty() || (out.output.isEmpty() && out.printer.isEmpty())) {
         std::fputs(kUsage, stderr);
         return false;
     }
@@ -89,14 +121,60 @@ bool PdfComplete(const QString &fileName)
     return f.read(16).contains("%%EOF");
 }
 
+// Prints on an installed printer; the job has been accepted by the spooler when this answers 0.
+int PrintOnPrinter(const PrintArgs &parsed)
+{
+    if (parsed.positionsGiven && parsed.positions.trimmed().isEmpty()) {
+        Complain(QStringLiteral("Need at least one label selected"));
+        return 2;
+    }
+    TPrintJob job;
+    job.Input = parsed.input;
+    job.Pages = parsed.pages;
+    job.Positions = parsed.positions;
+    job.Printer = parsed.printer;
+    job.Copies = parsed.copies;
+    QString error;
+    bool badPositions = false;
+    if (!PrintLabelFile(job, &error, &badPositions)) {
+        Complain(error);
+        return badPositions ? 2 : 1;
+    }
+    return 0;
+}
+
 } // namespace
+
+int RunPrintersCommand(int argc, char **argv, const QStringList &args)
+{
+    if (!args.isEmpty()) {
+        std::fputs("usage: quillmark printers\n", stderr);
+        return 2;
+    }
+    QVector<TSpoolerPrinter> printers;
+    QString error;
+    if (!SpoolerPrinters(&printers, &error)) {
+        std::fprintf(stderr, "quillmark printers: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    // one printer a line, the default first and marked with "*"; a stopped or rejecting queue says so
+    for (const TSpoolerPrinter &p : printers) {
+        QString line = (p.Default ? QStringLiteral("* ") : QStringLiteral("  ")) + p.Name;
+        if (p.Stopped)
+            line += QStringLiteral(" (stopped)");
+        if (!p.Accepting)
+            line += QStringLiteral(" (not accepting jobs)");
+        std::printf("%s\n", line.toLocal8Bit().constData());
+    }
+    return 0;
+}
 
 int RunPrintCommand(int argc, char **argv, const QStringList &args)
 {
     PrintArgs parsed;
     if (!ParseArgs(args, parsed))
         return 2;
-    const QString refused = CheckOutputPath(parsed.output, parsed.input);
+    const QString refused = parsed.printer.isEmpty() ? CheckOutputPath(parsed.output, parsed.input) : QString();
     if (!refused.isEmpty()) {
         Complain(refused);
         return 2;
@@ -106,6 +184,8 @@ int RunPrintCommand(int argc, char **argv, const QStringList &args)
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     // the PDF is made aside and only a finished one reaches the output, so a failed or killed print never leaves
     // a truncated file in its place
+    if (!parsed.printer.isEmpty())
+        return PrintOnPrinter(parsed);
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/quillmark-print-XXXXXX"));
     if (!scratch.isValid()) {
         Complain(QStringLiteral("Cannot create file %1").arg(scratch.path()));
@@ -122,7 +202,7 @@ int RunPrintCommand(int argc, char **argv, const QStringList &args)
     }
     QString error;
     bool badPositions = false;
-    if (!PrintLabelFileToPdf(job, &error, &badPositions)) {
+    if (!PrintLabelFile(job, &error, &badPositions)) {
         Complain(error);
         return badPositions ? 2 : 1;
     }

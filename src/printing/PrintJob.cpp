@@ -6,17 +6,20 @@
 #include "platform/Rounding.h"
 #include "printing/PainterReport.h"
 #include "printing/Printlbl.h"
+#include "printing/Spooler.h"
 #include "richtext/WPRichText.h"
 #include "surface/Kqmpanel32.h"
 
 #include <QFileInfo>
 #include <QWidget>
 
+#include <algorithm>
 #include <exception>
+#include <memory>
 
 namespace qm {
 
-bool PrintLabelFileToPdf(const TPrintJob &job, QString *error, bool *badPositions, int *labels)
+bool PrintLabelFile(const TPrintJob &job, QString *error, bool *badPositions, int *labels)
 {
     auto fail = [&](const QString &why, bool positions = false) {
         if (error)
@@ -52,7 +55,21 @@ bool PrintLabelFileToPdf(const TPrintJob &job, QString *error, bool *badPosition
             return fail(why, true);
     }
 
-    PrinterReport report(job.Output);
+    const bool toPrinter = !job.Printer.isEmpty();
+    int lastJob = 0;
+    if (toPrinter) {
+        const QString why = CheckSpoolerPrinter(job.Printer);
+        if (!why.isEmpty())
+            return fail(why);
+        lastJob = LastSpoolerJob(job.Printer);
+    }
+    std::unique_ptr<PrinterReport> ownReport =
+        toPrinter ? std::make_unique<PrinterReport>() : std::make_unique<PrinterReport>(job.Output);
+    PrinterReport &report = *ownReport;
+    if (toPrinter) {
+        report.Printer().setPrinterName(job.Printer);
+        report.Printer().setCopyCount(std::max(1, job.Copies));
+    }
     const bool landscape = IsLandscapePaper(layout.PaperSize);
     const int code = PaperCodeFor(layout.PaperSize);
     if (code != 0)
@@ -74,6 +91,9 @@ bool PrintLabelFileToPdf(const TPrintJob &job, QString *error, bool *badPosition
         return fail(!report.ErrorText().isEmpty()   ? report.ErrorText()
                     : !printer.ErrorText().isEmpty() ? printer.ErrorText()
                                                      : QStringLiteral("Label Print Canceled!"));
+    // the job reaches the spooler as the printer is closed; it counts as sent once the spooler lists it
+    if (toPrinter && LastSpoolerJob(job.Printer) <= lastJob)
+        return fail(QStringLiteral("The printer %1 did not accept the job").arg(job.Printer));
     return true;
 }
 

@@ -98,7 +98,7 @@ TEST_F(PrintJobTest, CountersRunOnFromPageToPage)
     TPrintJob job{file, dir.filePath("out.pdf"), 2, {}};
     QString error;
     int labels = 0;
-    ASSERT_TRUE(PrintLabelFileToPdf(job, &error, nullptr, &labels)) << error.toStdString();
+    ASSERT_TRUE(PrintLabelFile(job, &error, nullptr, &labels)) << error.toStdString();
     EXPECT_EQ(labels, 60);
     const QString text = PdfText(job.Output);
     EXPECT_EQ(text.count("Ship to"), 60);
@@ -113,7 +113,7 @@ TEST_F(PrintJobTest, CounterValuesStandAtTheLayoutsInchPositions)
 {
     TPrintJob job{file, dir.filePath("placed.pdf"), 1, {}};
     QString error;
-    ASSERT_TRUE(PrintLabelFileToPdf(job, &error)) << error.toStdString();
+    ASSERT_TRUE(PrintLabelFile(job, &error)) << error.toStdString();
     const QMap<QString, QPointF> at = PdfWordPositions(job.Output);
     const TLabelLayout l = DefaultLayout();
     for (int n = 1; n <= 30; ++n)
@@ -136,7 +136,7 @@ TEST_F(PrintJobTest, ChosenPositionsOnly)
     TPrintJob job{file, dir.filePath("some.pdf"), 3, "1, 29-30"};
     QString error;
     int labels = 0;
-    ASSERT_TRUE(PrintLabelFileToPdf(job, &error, nullptr, &labels)) << error.toStdString();
+    ASSERT_TRUE(PrintLabelFile(job, &error, nullptr, &labels)) << error.toStdString();
     EXPECT_EQ(labels, 9);
     const QString text = PdfText(job.Output);
     EXPECT_EQ(text.count("Ship to"), 9);
@@ -147,10 +147,10 @@ TEST_F(PrintJobTest, BadInputIsReportedNotPrinted)
 {
     QString error;
     bool badPositions = false;
-    EXPECT_FALSE(PrintLabelFileToPdf({dir.filePath("missing.QM"), dir.filePath("a.pdf"), 1, {}}, &error));
+    EXPECT_FALSE(PrintLabelFile({dir.filePath("missing.QM"), dir.filePath("a.pdf"), 1, {}}, &error));
     EXPECT_TRUE(error.startsWith("Cannot open file"));
 
-    EXPECT_FALSE(PrintLabelFileToPdf({file, dir.filePath("b.pdf"), 1, "31"}, &error, &badPositions));
+    EXPECT_FALSE(PrintLabelFile({file, dir.filePath("b.pdf"), 1, "31"}, &error, &badPositions));
     EXPECT_TRUE(badPositions);
     EXPECT_FALSE(QFile::exists(dir.filePath("b.pdf")));
 
@@ -161,7 +161,7 @@ TEST_F(PrintJobTest, BadInputIsReportedNotPrinted)
     damaged.write(original.read(original.size() / 2));
     damaged.close();
     badPositions = true;
-    EXPECT_FALSE(PrintLabelFileToPdf({damaged.fileName(), dir.filePath("c.pdf"), 1, {}}, &error, &badPositions));
+    EXPECT_FALSE(PrintLabelFile({damaged.fileName(), dir.filePath("c.pdf"), 1, {}}, &error, &badPositions));
     EXPECT_FALSE(badPositions);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("c.pdf")));
