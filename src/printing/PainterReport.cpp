@@ -16,6 +16,9 @@
 namespace qm {
 namespace {
 
+// The resolution every sheet is laid out at, on a printer as in a PDF file.
+constexpr int kLayoutDpi = 600;
+
 // A classic font height from one resolution to another, keeping its sign and at least one unit.
 int ScaleHeight(int height, double ratio)
 {
@@ -335,7 +338,7 @@ PrinterReport::PrinterReport(const QString &pdfFileName)
 {
     printer_->setOutputFormat(QPrinter::PdfFormat);
     printer_->setOutputFileName(pdfFileName);
-    printer_->setResolution(600);
+    printer_->setResolution(kLayoutDpi);
     printer_->setPageMargins(QMarginsF(0, 0, 0, 0));
     printer_->setFullPage(true);
     printer_->setPageSize(QPageSize(QPageSize::Letter));
@@ -393,6 +396,10 @@ bool PrinterReport::BeginDoc()
     error_.clear();
     printer_->setDocName(title_);
     printer_->setCreator(title_);
+    // text is laid out in device dots, so a sheet is laid out at one resolution whatever it is printed on: the
+    // spooler gets the very page the PDF file holds (CUPS receives it as PDF and rasterises it for the printer)
+    if (printer_->resolution() != kLayoutDpi)
+        printer_->setResolution(kLayoutDpi);
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
         error_ = printer_->outputFormat() == QPrinter::PdfFormat
