@@ -218,7 +218,7 @@ TEST_F(PrintJobTest, RichTextReachesThePdfAsTextInItsFontsAndColours)
     TKLabelObjectFiler().SaveLabelFile(*panel, richFile, DefaultLayout());
     TPrintJob job{richFile, dir.filePath("rich.pdf"), 1, "1"};
     QString error;
-    ASSERT_TRUE(PrintLabelFileToPdf(job, &error)) << error.toStdString();
+    ASSERT_TRUE(PrintLabelFile(job, &error)) << error.toStdString();
     const QString text = PdfText(job.Output);
     EXPECT_TRUE(text.contains("Urgent")) << text.toStdString();
     EXPECT_TRUE(text.contains("Handle with care")) << text.toStdString();

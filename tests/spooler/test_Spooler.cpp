@@ -10,6 +10,7 @@
 #include "surface/Kqmpanel32.h"
 
 #include <QDir>
+#include <QPrinter>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -203,6 +204,16 @@ TEST_F(SpoolerTest, PrinterPageMatchesPdfOutputWithinOneDot)
     for (const Case &c : {Case{"QM_TEST_PRINTER", "QM_TEST_PRINTER_OUT", 0.0},
                           Case{"QM_TEST_PRINTER_MARGINS", "QM_TEST_PRINTER_MARGINS_OUT", 0.25}}) {
         SCOPED_TRACE(c.queue);
+        {
+            // the queue's page really has the margins: the printer tells the program so
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPrinterName(printers_.value(c.queue));
+            const QMarginsF margins = printer.pageLayout().minimumMargins();
+            const double perInch = printer.pageLayout().units() == QPageLayout::Millimeter ? 25.4 : 72.0;
+            ASSERT_TRUE(printer.pageLayout().units() == QPageLayout::Millimeter || printer.pageLayout().units() == QPageLayout::Point);
+            EXPECT_NEAR(margins.left() / perInch, c.margin, 0.01);
+            EXPECT_NEAR(margins.top() / perInch, c.margin, 0.01);
+        }
         const QString pdf = PrintOn(printers_.value(c.queue), c.out);
         ASSERT_FALSE(pdf.isEmpty());
         const QImage printed = Render(pdf, scratch_.path());
