@@ -10,6 +10,7 @@ packages=(
   fonts-liberation fonts-urw-base35 fonts-symbola fontconfig
   poppler-utils libjpeg-turbo-progs
   desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl dpkg-dev lintian file
+  libzint-dev zbar-tools dmtx-utils
 )
 
 missing=()
