@@ -22,6 +22,17 @@
 #include <algorithm>
 
 namespace qm {
+namespace {
+
+// A caption whose access key moves to its control.
+QLabel *Buddy(const QString &caption, QWidget *control)
+{
+    auto *label = new QLabel(caption, control->parentWidget());
+    label->setBuddy(control);
+    return label;
+}
+
+} // namespace
 
 // ---- TBarcodePreview ----
 
@@ -142,11 +153,11 @@ TBarcodeProperties::TBarcodeProperties(QWidget *parent)
     backColor_->setObjectName(QStringLiteral("BackColorButton"));
     look->addWidget(showText_, 0, 0);
     look->addWidget(quietZone_, 0, 1);
-    look->addWidget(new QLabel(QStringLiteral("&Module width:"), this), 1, 0);
+    look->addWidget(Buddy(QStringLiteral("&Module width:"), moduleWidth_), 1, 0);
     look->addWidget(moduleWidth_, 1, 1);
-    look->addWidget(new QLabel(QStringLiteral("R&otation:"), this), 2, 0);
+    look->addWidget(Buddy(QStringLiteral("R&otation:"), rotation_), 2, 0);
     look->addWidget(rotation_, 2, 1);
-    look->addWidget(new QLabel(QStringLiteral("&Error correction (2-D):"), this), 3, 0);
+    look->addWidget(Buddy(QStringLiteral("&Error correction (2-D):"), errorCorrection_), 3, 0);
     look->addWidget(errorCorrection_, 3, 1);
     look->addWidget(new QLabel(QStringLiteral("Bars:"), this), 4, 0);
     look->addWidget(foreColor_, 4, 1);
