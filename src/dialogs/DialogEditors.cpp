@@ -150,6 +150,9 @@ bool DialogEditors::EditRichText(RichTextEdit &edit)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     dialog.Result(edit);
+    return true;
+}
+
 bool DialogEditors::EditBarcode(TKBarcode &barcode)
 {
     TBarcodeProperties dialog(mainWindow_);
