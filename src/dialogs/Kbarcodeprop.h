@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dialogs/DialogFrame.h"
+#include "platform/Help.h"
 
 #include <QWidget>
 
@@ -37,7 +38,7 @@ class TBarcodeProperties : public TQmDialog {
     Q_OBJECT
 
 public:
-    static constexpr int HelpTopicNumber = 40030;
+    static constexpr int HelpTopicNumber = HelpTopic::BarcodeProperties;
 
     explicit TBarcodeProperties(QWidget *parent = nullptr);
     ~TBarcodeProperties() override;
