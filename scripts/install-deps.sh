@@ -11,6 +11,7 @@ packages=(
   poppler-utils libjpeg-turbo-progs
   desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl dpkg-dev lintian file
   libcups2-dev cups cups-client printer-driver-cups-pdf
+  libzint-dev zbar-tools dmtx-utils
 )
 
 missing=()

@@ -89,6 +89,8 @@ const ToolEntry kTools[] = {
      "supertext", 25, "Draw a box on the label to add text filled with gradients or pictures."},
     {psCircleText, "DrawCircleTextbutton", "CircleText Tool\nCircular or semi-circular text using any font",
      "circletext", 25, "Draw a box on the label to add text set along a circle."},
+    {psBarcode, "DrawBarcodeButton", "Barcode tool\nBarcodes and QR codes, typed or serial numbers", "barcode", 25,
+     "Draw a box on the label to add a barcode or a 2-D code."},
 };
 
 QIcon Icon(const char *name)

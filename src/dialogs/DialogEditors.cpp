@@ -1,12 +1,14 @@
 // DialogEditors: colour and font dialogs, and the text, counter and 3-D effects property dialogs.
 #include "dialogs/DialogEditors.h"
 
+#include "dialogs/Kbarcodeprop.h"
 #include "dialogs/Kf3d.h"
 #include "dialogs/Kgetctr.h"
 #include "dialogs/Kgetsym.h"
 #include "dialogs/Kgettext.h"
 #include "dialogs/Kmlted.h"
 #include "dialogs/kpcirctprop.h"
+#include "objects/Kpbarcode.h"
 #include "objects/Kpcirct.h"
 #include "dialogs/Kprichle.h"
 #include "dialogs/Kimageb.h"
@@ -148,6 +150,17 @@ bool DialogEditors::EditRichText(RichTextEdit &edit)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     dialog.Result(edit);
+    return true;
+}
+
+bool DialogEditors::EditBarcode(TKBarcode &barcode)
+{
+    TBarcodeProperties dialog(mainWindow_);
+    dialog.Preview().CopyBarcode(barcode);
+    dialog.Activate();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    barcode.CopyBarcode(dialog.Preview());
     return true;
 }
 

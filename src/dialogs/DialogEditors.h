@@ -25,6 +25,7 @@ public:
     bool EditCircleText(TKPCircleText &circleText) override;
     bool EditRichText(RichTextEdit &edit) override;
     bool BrowseImage(TPicture &picture, bool &stretch, bool &autoSize) override;
+    bool EditBarcode(TKBarcode &barcode) override;
 
     // The QFont a font dialog is preset with, and how the chosen one goes back into an object's font: the
     // face name the object had stays when the choice is the family standing in for it ("Arial").

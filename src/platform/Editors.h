@@ -11,6 +11,7 @@
 
 namespace qm {
 
+class TKBarcode;
 class TKPCircleText;
 class TPicture;
 
@@ -84,6 +85,8 @@ public:
     // The image browser, its Stretch and AutoSize ticks preset; true on OK with a file chosen, the picture holding
     // that file's graphic and the ticks as the user left them.
     virtual bool BrowseImage(TPicture &picture, bool &stretch, bool &autoSize) { return false; }
+    // The barcode properties dialog on a copy of a barcode; on OK the copy holds the result.
+    virtual bool EditBarcode(TKBarcode &barcode) { return false; }
 
     // The editors in use; without one installed every dialog answers Cancel.
     static Editors &Get();

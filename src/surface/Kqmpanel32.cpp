@@ -5,6 +5,7 @@
 #include "objects/Kimage.h"
 #include "objects/Klines.h"
 #include "objects/Klshapes.h"
+#include "objects/Kpbarcode.h"
 #include "objects/Kpcirct.h"
 #include "objects/Kpclabel.h"
 #include "objects/Kplabel.h"
@@ -36,6 +37,7 @@ void RegisterLabelClasses()
     RegisterClass(&TKCounterLabel::staticMetaObject);
     RegisterClass(&TKPRichBaseLabel::staticMetaObject);
     RegisterClass(&TKPCircleText::staticMetaObject);
+    RegisterClass(&TKBarcode::staticMetaObject);
 }
 
 void TKQuillmarkPanel32::SetPanelState(TLPanelState state)
@@ -56,6 +58,7 @@ bool TKQuillmarkPanel32::ToolAvailable(TLPanelState state)
     case psSymbolLabel:
     case psMultiLineLabel:
     case psCircleText:
+    case psBarcode:
     case psRectangle:
     case psEllipse:
     case psRoundRectangle:
@@ -128,6 +131,17 @@ void TKQuillmarkPanel32::CreateObjectInRect(TRect r)
         PlaceNewObject(circle, r);
         BackToPointing();
         circle->EditProperties();
+        break;
+    }
+    case psBarcode: {
+        auto *barcode = new TKBarcode(Owner());
+        barcode->BuildPopupMenu();
+        // a click makes a box a barcode can be read in
+        if (r.Right - r.Left <= 50 && r.Bottom - r.Top <= 15)
+            r = {r.Left, r.Top, r.Left + barcode->Width(), r.Top + barcode->Height()};
+        PlaceNewObject(barcode, r);
+        BackToPointing();
+        barcode->EditProperties();
         break;
     }
     case psRectangle:

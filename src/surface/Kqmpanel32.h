@@ -7,7 +7,7 @@ namespace qm {
 
 enum TLPanelState {
     psPointing, psLabel, psSymbolLabel, psCounterLabel, psMultiLineLabel, psRectangle, psEllipse,
-    psRoundRectangle, psLine, psImage, psSuperShape, psRichLabel, psSuperText, psCircleText
+    psRoundRectangle, psLine, psImage, psSuperShape, psRichLabel, psSuperText, psCircleText, psBarcode
 };
 
 class TKQuillmarkPanel32 : public TKBasePanel {

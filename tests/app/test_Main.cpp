@@ -249,7 +249,7 @@ TEST_F(MainWindowTest, ToolButtonsFormOneExclusiveGroupAndUnbuiltToolsAreDisable
     TQMMainScreen &w = Open();
     const TLPanelState all[] = {psPointing, psLabel, psSymbolLabel, psCounterLabel, psMultiLineLabel, psRectangle,
                                 psEllipse, psRoundRectangle, psLine, psImage, psSuperShape, psRichLabel,
-                                psSuperText, psCircleText};
+                                psSuperText, psCircleText, psBarcode};
     for (TLPanelState s : all) {
         ASSERT_NE(w.ToolButton(s), nullptr) << s;
         EXPECT_EQ(w.ToolButton(s)->isEnabled(), TKQuillmarkPanel32::ToolAvailable(s)) << s;
