@@ -13,36 +13,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "app/RunProgram.h"
+
 #include <gtest/gtest.h>
 
 using namespace qm;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
-Outcome RunTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-QByteArray Bytes(const QString &name)
-{
-    QFile f(name);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 QString Tool(const char *name)
 {
@@ -52,7 +31,7 @@ QString Tool(const char *name)
 // The symbols zbarimg finds, per image in the order given, as "TYPE:data".
 QList<QStringList> Decode(const QStringList &images)
 {
-    const Outcome run = RunTool(Tool("zbarimg"), QStringList{QStringLiteral("--xml"), QStringLiteral("-q")} + images);
+    const Outcome run = RunProgram(Tool("zbarimg"), QStringList{QStringLiteral("--xml"), QStringLiteral("-q")} + images);
     QList<QStringList> found;
     static const QRegularExpression source(QStringLiteral("<source href='([^']*)'>(.*?)</source>"),
                                            QRegularExpression::DotMatchesEverythingOption);
@@ -122,11 +101,11 @@ protected:
     QImage PrintAndRender(const QString &in, const QStringList &extra = {})
     {
         const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-        const Outcome run = RunTool(QStringLiteral(QM_BINARY),
+        const Outcome run = RunProgram(QStringLiteral(QM_BINARY),
                                 QStringList{QStringLiteral("print"), in, QStringLiteral("-o"), pdf} + extra);
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
         const QString stem = dir.filePath(QStringLiteral("page"));
-        RunTool(Tool("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+        RunProgram(Tool("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
                                QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
         return QImage(stem + QStringLiteral(".png"));
     }
@@ -166,7 +145,7 @@ TEST_F(BarcodeCommandsTest, PrintedCodesDecodeToTheirData)
     const QImage labelImage(label);
     const QString corner = dir.filePath(QStringLiteral("corner.png"));
     labelImage.copy(labelImage.width() * 3 / 4 - 30, 0, labelImage.width() / 4 + 30, labelImage.height()).save(corner);
-    const Outcome dm = RunTool(dmtxread, {QStringLiteral("-N1"), QStringLiteral("-m"), QStringLiteral("30000"), corner});
+    const Outcome dm = RunProgram(dmtxread, {QStringLiteral("-N1"), QStringLiteral("-m"), QStringLiteral("30000"), corner});
     EXPECT_EQ(QString::fromUtf8(dm.out).trimmed(), "Quillmark 2026") << dm.err.constData();
 }
 
@@ -202,7 +181,7 @@ TEST_F(BarcodeCommandsTest, AFileWithAnInvalidBarcodeIsRefusedNamingIt)
     Add(panel, form, QStringLiteral("EAN-13"), QStringLiteral("4006381333932"), {2, 50, 120, 94});
     const QString in = Save(panel, QStringLiteral("bad.QM"));
     const QString pdf = dir.filePath(QStringLiteral("bad.pdf"));
-    const Outcome run = RunTool(QStringLiteral(QM_BINARY), {QStringLiteral("print"), in, QStringLiteral("-o"), pdf});
+    const Outcome run = RunProgram(QStringLiteral(QM_BINARY), {QStringLiteral("print"), in, QStringLiteral("-o"), pdf});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("Barcode \"Component1\" cannot be printed")) << run.err.constData();
     EXPECT_TRUE(run.err.contains("check digit")) << run.err.constData();
@@ -215,7 +194,7 @@ TEST_F(BarcodeCommandsTest, ConvertKeepsADesignWithBarcodesByteForByte)
         ASSERT_TRUE(QFile::exists(in)) << in.toStdString();
         const QString out = dir.filePath(QStringLiteral("converted.QM"));
         QFile::remove(out);
-        const Outcome run = RunTool(QStringLiteral(QM_BINARY), {QStringLiteral("convert"), in, out});
+        const Outcome run = RunProgram(QStringLiteral(QM_BINARY), {QStringLiteral("convert"), in, out});
         ASSERT_EQ(run.exitCode, 0) << run.err.constData();
         EXPECT_EQ(Bytes(out), Bytes(in)) << in.toStdString();
         EXPECT_TRUE(Bytes(in).contains("TKBarcode"));

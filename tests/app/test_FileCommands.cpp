@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "app/RunProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -29,34 +31,9 @@ using namespace qm;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// The environment of a run from cron or a container: no display and no runtime folder.
-QProcessEnvironment Headless()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    return env;
-}
-
-Outcome Run(const QString &program, const QStringList &args, const QProcessEnvironment &env)
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
 Outcome Quillmark(const QStringList &args)
 {
-    return Run(QStringLiteral(QM_BINARY), args, Headless());
+    return RunProgram(QStringLiteral(QM_BINARY), args, Headless());
 }
 
 // A bash command line, with $QM the program.
@@ -64,15 +41,9 @@ Outcome Shell(const QString &script)
 {
     QProcessEnvironment env = Headless();
     env.insert(QStringLiteral("QM"), QStringLiteral(QM_BINARY));
-    return Run(QStringLiteral("bash"), {QStringLiteral("-c"), script}, env);
+    return RunProgram(QStringLiteral("bash"), {QStringLiteral("-c"), script}, env);
 }
 
-QByteArray Bytes(const QString &name)
-{
-    QFile f(name);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 class FileCommandsTest : public ::testing::Test {
 protected:

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "app/RunProgram.h"
+
 #include <gtest/gtest.h>
 
 using namespace qm;
@@ -33,12 +35,6 @@ int RunProgram(const QString &program, const QStringList &args, QByteArray *out 
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-QByteArray Bytes(const QString &name)
-{
-    QFile f(name);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 // 40 × 30: red on the left half, blue on the right, one green pixel in the top-left corner.
 QByteArray Bitmap()

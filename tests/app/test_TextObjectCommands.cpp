@@ -13,36 +13,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "app/RunProgram.h"
+
 #include <gtest/gtest.h>
 
 using namespace qm;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
-Outcome RunProgram(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-QByteArray Bytes(const QString &name)
-{
-    QFile f(name);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 QString Ucs(char32_t u)
 {
