@@ -57,7 +57,10 @@ void TKSymbolLabel::BoundsChanged()
     SetupFont(canvas);
     const TSize glyph = canvas.TextExtent(Caption());
     const TextLayout &lay = LastLayout();
-    const int maxX = std::max({lay.MainOrigin.X, lay.ShadowOrigin.X, lay.HighlightOrigin.X});
+    // the box is fitted from where left-justified text would stand: a right or centred origin depends on the
+    // width being fitted, and would move the box on every fit (and every save)
+    const int shift = Angle() == 0 ? lay.MainOrigin.X - lay.Main.Left : 0;
+    const int maxX = std::max({lay.MainOrigin.X, lay.ShadowOrigin.X, lay.HighlightOrigin.X}) - shift;
     const int maxY = std::max({lay.MainOrigin.Y, lay.ShadowOrigin.Y, lay.HighlightOrigin.Y});
     const int w = static_cast<int>(Trunc(glyph.cx * 1.1)) + maxX;
     int h = static_cast<int>(Trunc(glyph.cy * 1.1)) + maxY;

@@ -92,6 +92,24 @@ TEST_F(SymbolTest, FromTenPointsTheBoxFollowsTheGlyph)
     EXPECT_EQ(symbol->Width(), fitted.cx + 4);
 }
 
+TEST_F(SymbolTest, EveryAlignmentGetsTheLeftJustifiedBoxAndKeepsIt)
+{
+    symbol->SetBounds(30, 40, 200, 150);
+    const TSize left = {symbol->Width(), symbol->Height()};
+    for (auto alignment : {TKBaseLabel::taRightJustify, TKBaseLabel::taCenter}) {
+        SCOPED_TRACE(int(alignment));
+        symbol->SetAlignment(alignment);
+        symbol->UpdateLayout();
+        // every later fit (a move, a paint, a load of the saved box) lands on the same box
+        for (int i = 0; i < 4; ++i) {
+            symbol->SetBounds(30 + i, 40, symbol->Width() + 7 * i, symbol->Height());
+            Paint();
+            EXPECT_EQ(symbol->Width(), left.cx);
+            EXPECT_EQ(symbol->Height(), left.cy);
+        }
+    }
+}
+
 TEST_F(SymbolTest, BelowTenPointsTheUsersSizeStays)
 {
     symbol->Font()->SetSize(9);
