@@ -4,6 +4,7 @@
 #include "imaging/Dib.h"
 #include "imaging/Limits.h"
 #include "platform/Fonts.h"
+#include "platform/QPainterCanvas.h"
 #include "platform/Rounding.h"
 
 #include <QPainterPath>
@@ -530,9 +531,11 @@ void Player::Bitmap(const QImage &img, bool bottomUp, double x, double y, double
         sw = img.width();
         sh = img.height();
     }
-    // a bottom-up bitmap counts its source rows from the bottom
+    // a bottom-up bitmap counts its source rows from the bottom; the record's numbers may be anything, so the
+    // sums are taken in 64 bits
+    qint64 sourceTop = sy;
     if (bottomUp)
-        sy = img.height() - sy - sh;
+        sourceTop = qint64(img.height()) - sy - sh;
     const TPoint a = MapInt({x, y});
     const TPoint b = MapInt({x + w, y + h});
     const int dw = b.X - a.X;
@@ -541,7 +544,7 @@ void Player::Bitmap(const QImage &img, bool bottomUp, double x, double y, double
         return;
     if (rop == SRCCOPY) {
         // only the part of the source that exists is copied, however large the record says it is
-        const QRect wanted = QRect(sx, sy, std::abs(sw), std::abs(sh)).intersected(img.rect());
+        const QRect wanted = ClippedSource(sx, sourceTop, std::abs(qint64(sw)), std::abs(qint64(sh)), img.rect());
         if (wanted.isEmpty())
             return;
         QImage part = wanted == img.rect() ? img : img.copy(wanted);
@@ -551,7 +554,10 @@ void Player::Bitmap(const QImage &img, bool bottomUp, double x, double y, double
         return;
     }
     ApplyBrush();
-    canvas_.StretchBlt(a.X, a.Y, dw, dh, img, sx, sy, sw, sh, static_cast<RasterOp>(rop));
+    const int limit = 1 << 30; // far outside any bitmap, and still room for the canvas's own sums
+    sy = static_cast<int>(std::clamp<qint64>(sourceTop, -limit, limit));
+    canvas_.StretchBlt(a.X, a.Y, dw, dh, img, std::clamp(sx, -limit, limit), sy, std::clamp(sw, -limit, limit),
+                       std::clamp(sh, -limit, limit), static_cast<RasterOp>(rop));
 }
 
 void Player::PatBlt(double x, double y, double w, double h, quint32 rop)

@@ -825,6 +825,25 @@ void QPainterCanvas::StretchDrawMetafile(const TRect &r, const Metafile &mf)
     mf.Play(*this, r);
 }
 
+QRect ClippedSource(qint64 x, qint64 y, qint64 w, qint64 h, const QRect &image)
+{
+    if (w < 0) {
+        x = x + w + 1;
+        w = -w;
+    }
+    if (h < 0) {
+        y = y + h + 1;
+        h = -h;
+    }
+    const qint64 left = std::max<qint64>(x, image.left());
+    const qint64 top = std::max<qint64>(y, image.top());
+    const qint64 right = std::min<qint64>(x + w, qint64(image.right()) + 1);
+    const qint64 bottom = std::min<qint64>(y + h, qint64(image.bottom()) + 1);
+    if (right <= left || bottom <= top)
+        return {};
+    return QRect(int(left), int(top), int(right - left), int(bottom - top));
+}
+
 void QPainterCanvas::StretchBlt(int x, int y, int w, int h, const QImage &src, int sx, int sy, int sw, int sh,
                                 RasterOp rop)
 {
@@ -841,32 +860,31 @@ void QPainterCanvas::StretchBlt(int x, int y, int w, int h, const QImage &src, i
         return;
     const bool mirrorX = (w < 0) != (sw < 0);
     const bool mirrorY = (h < 0) != (sh < 0);
-    if (sw < 0) {
-        sx = sx + sw + 1;
-        sw = -sw;
-    }
-    if (sh < 0) {
-        sy = sy + sh + 1;
-        sh = -sh;
-    }
-    const QRect srcRect = QRect(sx, sy, sw, sh).intersected(src.rect());
+    const QRect srcRect = ClippedSource(sx, sy, sw, sh, src.rect());
     if (srcRect.isEmpty())
         return;
+    // the source rectangle with positive extents, in 64 bits like the clipping
+    const qint64 sLeft = sw < 0 ? qint64(sx) + sw + 1 : sx;
+    const qint64 sTop = sh < 0 ? qint64(sy) + sh + 1 : sy;
+    const qint64 sWidth = std::abs(qint64(sw));
+    const qint64 sHeight = std::abs(qint64(sh));
     QImage img = src.copy(srcRect).convertToFormat(QImage::Format_RGB32);
     if (mirrorX || mirrorY)
         img = img.mirrored(mirrorX, mirrorY);
     const qint64 dw = std::abs(static_cast<qint64>(w));
     const qint64 dh = std::abs(static_cast<qint64>(h));
     // a source rectangle partly outside the image shrinks the destination in proportion
-    const int outW = static_cast<int>(std::max<qint64>(1, dw * srcRect.width() / sw));
-    const int outH = static_cast<int>(std::max<qint64>(1, dh * srcRect.height() / sh));
+    const int outW = static_cast<int>(std::max<qint64>(1, dw * srcRect.width() / sWidth));
+    const int outH = static_cast<int>(std::max<qint64>(1, dh * srcRect.height() / sHeight));
     int dx = w < 0 ? x + w + 1 : x;
     int dy = h < 0 ? y + h + 1 : y;
     // the part cut off at the source's near edges moves the picture along (mirrored: the far edges)
-    const int cutX = mirrorX ? (sx + sw) - (srcRect.left() + srcRect.width()) : srcRect.left() - sx;
-    const int cutY = mirrorY ? (sy + sh) - (srcRect.top() + srcRect.height()) : srcRect.top() - sy;
-    dx += static_cast<int>(dw * cutX / sw);
-    dy += static_cast<int>(dh * cutY / sh);
+    const qint64 cutX = mirrorX ? (sLeft + sWidth) - (srcRect.left() + srcRect.width()) : srcRect.left() - sLeft;
+    const qint64 cutY = mirrorY ? (sTop + sHeight) - (srcRect.top() + srcRect.height()) : srcRect.top() - sTop;
+    // (the cut is at most the source's extent, so the shift is at most the destination's: in doubles, no product
+    // of two large numbers can overflow)
+    dx += static_cast<int>(static_cast<double>(dw) * static_cast<double>(cutX) / static_cast<double>(sWidth));
+    dy += static_cast<int>(static_cast<double>(dh) * static_cast<double>(cutY) / static_cast<double>(sHeight));
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     switch (rop) {
     case SRCAND: mode = QPainter::RasterOp_SourceAndDestination; break;

@@ -130,4 +130,9 @@ struct TextLine {
 // Lays out text as DrawText does: explicit line breaks, and word wrap within width when asked.
 QVector<TextLine> LayoutTextLines(const QFontMetrics &fm, const QString &text, int width, unsigned flags);
 
+// The part of an image that a source rectangle read from outside covers. A negative width or height counts back
+// from the corner (x + w + 1 to x), and every sum is taken in 64 bits, so any numbers a file holds give a sound,
+// perhaps empty, rectangle inside the image.
+QRect ClippedSource(qint64 x, qint64 y, qint64 w, qint64 h, const QRect &image);
+
 } // namespace qm

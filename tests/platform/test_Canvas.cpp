@@ -533,6 +533,33 @@ TEST_F(PixelCanvas, StretchBltClipsItsSourceAndCopesWithHugeExtents)
     EXPECT_EQ(At(59, 59), c[0] & 0xFFFFFF);
 }
 
+TEST(ClippedSource, AnyNumbersFromAFileGiveARectangleInsideTheImage)
+{
+    const QRect image(0, 0, 40, 30);
+    constexpr qint64 kMax = INT32_MAX, kMin = INT32_MIN;
+    const struct {
+        qint64 x, y, w, h;
+        QRect expected;
+    } cases[] = {
+        {5, 6, 10, 8, QRect(5, 6, 10, 8)},
+        {14, 13, -10, -8, QRect(5, 6, 10, 8)}, // negative extents count back from the corner
+        {-2, 0, 4, 1, QRect(0, 0, 2, 1)},
+        {35, 25, 100, 100, QRect(35, 25, 5, 5)},
+        {kMax, kMax, kMax, kMax, QRect()},      // the sums of a hostile record: empty, and no overflow
+        {1919942656, 0, 1936025972, 1, QRect()},
+        {kMin, kMin, kMax, kMax, QRect()},
+        {kMin, kMin, kMin, kMin, QRect()},
+        {kMax, kMax, kMin, kMin, QRect(0, 0, 40, 30)}, // from far right and below, back over the whole image
+        {0, 0, 0, 5, QRect()},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.x << ' ' << k.y << ' ' << k.w << ' ' << k.h);
+        const QRect r = ClippedSource(k.x, k.y, k.w, k.h, image);
+        EXPECT_EQ(r, k.expected);
+        EXPECT_TRUE(r.isEmpty() || image.contains(r));
+    }
+}
+
 TEST_F(PixelCanvas, StretchBltCombinesWithTheRasterOperation)
 {
     const QRgb dest = qRgb(0x3C, 0xA5, 0x0F);
