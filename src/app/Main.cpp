@@ -279,6 +279,11 @@ TQMMainScreen::TQMMainScreen(QWidget *parent) : QMainWindow(parent)
     panel_->SetSnapToGrid(false);
     panel_->SetPanelState(psPointing);
     panel_->DroppedObjectEvent = [this](const TRect &r) { LabelPanelDroppedObjectEvent(r); };
+    history_ = std::make_unique<TDesignHistory>(*panel_, this);
+    history_->CurrentLayout = [this] { return layout_; };
+    history_->ApplyLayout = [this](const TLabelLayout &layout) { ApplyHistoryLayout(layout); };
+    panel_->InputStarted = [this] { history_->BeginAction(); };
+    panel_->InputFinished = [this] { history_->EndAction(); };
     scrollBox_->setWidget(scrollContents_);
     column->addWidget(scrollBox_, 1);
 
@@ -286,6 +291,11 @@ TQMMainScreen::TQMMainScreen(QWidget *parent) : QMainWindow(parent)
     column->addWidget(BuildButtonBar());
     setCentralWidget(central);
     BuildMenus();
+    connect(history_.get(), &TDesignHistory::Changed, this, [this] {
+        UpdateUndoCommands();
+        SetChangesMade(!history_->AtSavedState());
+    });
+    UpdateUndoCommands();
 
     editors_ = std::make_unique<DialogEditors>(this);
     Editors::Install(editors_.get());
@@ -362,7 +372,23 @@ QWidget *TQMMainScreen::BuildToolBar()
     toolButtons_[psPointing]->setChecked(true);
     connect(tools_, &QButtonGroup::idClicked, this, [this](int id) { SelectTool(static_cast<TLPanelState>(id)); });
 
-    row->addSpacing(10);
+    row->addSpacing(6);
+    auto history = [this, row](const char *name, const char *icon, const QString &help) {
+        auto *b = new QToolButton;
+        b->setObjectName(QLatin1String(name));
+        b->setFixedSize(25, 27);
+        b->setIcon(Icon(icon));
+        b->setIconSize(QSize(18, 20));
+        AddWhatsThis(b, help);
+        row->addWidget(b);
+        return b;
+    };
+    undoButton_ = history("UndoButton", "undo", QStringLiteral("Take back the last change to the design."));
+    redoButton_ = history("RedoButton", "redo", QStringLiteral("Make again the change that was taken back last."));
+    connect(undoButton_, &QToolButton::clicked, this, &TQMMainScreen::UndoClick);
+    connect(redoButton_, &QToolButton::clicked, this, &TQMMainScreen::RedoClick);
+
+    row->addSpacing(6);
     auto *spinner = new QWidget;
     spinner->setObjectName(QStringLiteral("ZoomSpinner"));
     spinner->setFixedSize(20, 27);
@@ -540,6 +566,17 @@ void TQMMainScreen::BuildMenus()
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
+    undoAction_ = item(edit, QStringLiteral("&Undo"), "mnuUndo");
+    undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(undoAction_, &QAction::triggered, this, &TQMMainScreen::UndoClick);
+    redoAction_ = item(edit, QStringLiteral("&Redo"), "mnuRedo");
+    redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(redoAction_, &QAction::triggered, this, &TQMMainScreen::RedoClick);
+    edit->addSeparator();
+    selectAllAction_ = item(edit, QStringLiteral("Select &All"), "mnuSelectAll");
+    selectAllAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(selectAllAction_, &QAction::triggered, this, &TQMMainScreen::SelectAllClick);
+    edit->addSeparator();
     defaultFontAction_ = item(edit, QStringLiteral("&Default Font - "), "mnuDefaultFont");
     connect(defaultFontAction_, &QAction::triggered, this, &TQMMainScreen::mnuDefaultFontClick);
     changeLayoutMenu_ = edit->addMenu(QStringLiteral("Change Label Layout"));
@@ -751,6 +788,7 @@ void TQMMainScreen::RecentFileClick(QString fileName)
 
 bool TQMMainScreen::CheckSaveNeeded()
 {
+    history_->CaptureNow();
     if (!modified_)
         return true;
     switch (Messages::Get().Ask(QStringLiteral("Save"), QStringLiteral("Save changes?"))) {
@@ -775,7 +813,7 @@ bool TQMMainScreen::SaveLabelFile(const QString &fileName)
     const float zoom = panel_->ZoomFactor();
     if (zoom != 1.0f)
         panel_->SetZoom(1.0f);
-    panel_->RemoveObjectsOutside();
+    RemoveObjectsOutside();
     QString error;
     try {
         TKLabelObjectFiler().SaveLabelFile(*panel_, fileName, CutLayoutTexts(layout_));
@@ -790,6 +828,10 @@ bool TQMMainScreen::SaveLabelFile(const QString &fileName)
         Messages::Get().Information(error);
         return false;
     }
+    // what was written is the saved state: undoing past it marks the design changed again
+    history_->ChangeReported();
+    history_->CaptureNow();
+    history_->MarkSaved();
     return true;
 }
 
@@ -845,6 +887,7 @@ void TQMMainScreen::OpenLabelFile(QString fileName)
     SetArtButton();
     showArt_->setChecked(showArt_->isEnabled());
     DoDrawArt();
+    history_->Reset(true);
 }
 
 void TQMMainScreen::SetLabelSizeFromInches(const QString &shape, float height, float width)
@@ -948,7 +991,7 @@ void TQMMainScreen::Delete1Click()
 
 void TQMMainScreen::mnuSaveClick()
 {
-    panel_->RemoveObjectsOutside();
+    RemoveObjectsOutside();
     if (fileName_.isEmpty()) {
         QApplication::beep();
         return;
@@ -965,7 +1008,7 @@ void TQMMainScreen::mnuSaveAsClick()
 TQMMainScreen::SaveOutcome TQMMainScreen::SaveAs()
 {
     SaveOutcome outcome = SaveOutcome::Cancelled;
-    panel_->RemoveObjectsOutside();
+    RemoveObjectsOutside();
     FileRequest request;
     request.kind = FileRequest::Save;
     request.title = QStringLiteral("Save Label File");
@@ -1034,6 +1077,7 @@ void TQMMainScreen::CancelButtonClick()
     panel_->DeleteAllObjects();
     if (!fileName_.isEmpty())
         OpenLabelFile(fileName_);
+    history_->Reset(true);
     SetChangesMade(false);
     panel_->update();
 }
@@ -1101,8 +1145,61 @@ void TQMMainScreen::SelectTool(TLPanelState state)
 
 void TQMMainScreen::LabelPanelChangeEvent()
 {
-    if (!busy_)
-        SetChangesMade(true);
+    if (busy_)
+        return;
+    SetChangesMade(true);
+    history_->ChangeReported();
+}
+
+void TQMMainScreen::UndoClick()
+{
+    history_->Undo();
+}
+
+void TQMMainScreen::RedoClick()
+{
+    history_->Redo();
+}
+
+void TQMMainScreen::SelectAllClick()
+{
+    panel_->SelectAll();
+    panel_->update();
+}
+
+void TQMMainScreen::UpdateUndoCommands()
+{
+    const QUndoStack &stack = history_->Stack();
+    const auto show = [](QAction *action, QToolButton *button, bool can, const QString &verb, const QString &step) {
+        action->setEnabled(can);
+        action->setText(QLatin1Char('&') + verb + (can ? QLatin1Char(' ') + MenuText(step) : QString()));
+        if (button) {
+            button->setEnabled(can);
+            button->setToolTip(can ? verb + QLatin1Char(' ') + step : verb);
+        }
+    };
+    show(undoAction_, undoButton_, stack.canUndo(), QStringLiteral("Undo"), stack.undoText());
+    show(redoAction_, redoButton_, stack.canRedo(), QStringLiteral("Redo"), stack.redoText());
+}
+
+void TQMMainScreen::ApplyHistoryLayout(const TLabelLayout &layout)
+{
+    SetLayout(layout);
+    SetLabelSizeFromInches(layout_.LabelShape, static_cast<float>(layout_.LabelHeight),
+                           static_cast<float>(layout_.LabelWidth));
+    SetTemplateCaption();
+    SetArtButton();
+    showArt_->setChecked(showArt_->isEnabled());
+    DoDrawArt();
+}
+
+void TQMMainScreen::RemoveObjectsOutside()
+{
+    // the changes made before are a step of their own
+    history_->CaptureNow();
+    panel_->RemoveObjectsOutside();
+    history_->ChangeReported();
+    history_->CaptureNow();
 }
 
 void TQMMainScreen::LabelPanelDroppedObjectEvent(const TRect &)
@@ -1200,6 +1297,7 @@ void TQMMainScreen::FirstActivation()
     SetChangesMade(false);
     SetButtons();
     busy_ = false;
+    history_->Reset(true);
 }
 
 void TQMMainScreen::BringForward()
@@ -1302,8 +1400,11 @@ bool TQMMainScreen::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     // the panel runs its own key commands when it has the focus; elsewhere the window hands them on
-    if (watched != panel_ && !key->isAutoRepeat())
+    if (watched != panel_ && !key->isAutoRepeat()) {
+        history_->BeginAction();
         panel_->PanelKeyDown(key->key(), key->modifiers());
+        history_->EndAction();
+    }
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "files/LabelFile.h"
 #include "surface/Kqmpanel32.h"
+#include "surface/UndoHistory.h"
 
 #include <QDialog>
 #include <QMainWindow>
@@ -97,6 +98,8 @@ public:
 
     // state
     TKQuillmarkPanel32 &LabelPanel() { return *panel_; }
+    // The design's undo history.
+    TDesignHistory &History() { return *history_; }
     const TLabelLayout &Layout() const { return layout_; }
     // Replaces the current layout (held in the window's precisions); callers then size the panel and show it.
     void SetLayout(const TLabelLayout &layout);
@@ -161,6 +164,10 @@ public:
     void SnapToGridClick();
     void ShowArtClick();
     void SelectTool(TLPanelState state);
+    // Edit menu: undo and redo one step of the history; select every object.
+    void UndoClick();
+    void RedoClick();
+    void SelectAllClick();
     void mnushowHintsClick();
     void About1Click();
     void RecentFileClick(QString fileName);
@@ -187,6 +194,11 @@ public:
     QAction *DefaultFontAction() const { return defaultFontAction_; }
     QAction *ChangeLayoutAction() const;
     QAction *ShowHintsAction() const { return showHintsAction_; }
+    QAction *UndoAction() const { return undoAction_; }
+    QAction *RedoAction() const { return redoAction_; }
+    QAction *SelectAllAction() const { return selectAllAction_; }
+    QToolButton *UndoButton() const { return undoButton_; }
+    QToolButton *RedoButton() const { return redoButton_; }
     QList<QAction *> RecentFileActions() const { return recentActions_; }
 
 protected:
@@ -212,6 +224,12 @@ private:
     void FitScrollContents();
     QString ChooseFile(const FileRequest &request);
     bool ReadLabelFile(const QString &fileName);
+    // Removes the objects lying outside the label, as a step of the history of its own.
+    void RemoveObjectsOutside();
+    // The undo and redo commands show the steps they would take.
+    void UpdateUndoCommands();
+    // A layout the history takes back: panel size and shape, captions and art.
+    void ApplyHistoryLayout(const TLabelLayout &layout);
     QString PlacementSectionName() const;
 
     TLabelLayout layout_;
@@ -232,6 +250,7 @@ private:
     std::unique_ptr<TReportPrinter> printerEngine_;
 
     TKQuillmarkPanel32 *panel_ = nullptr;
+    std::unique_ptr<TDesignHistory> history_;
     QScrollArea *scrollBox_ = nullptr;
     QWidget *scrollContents_ = nullptr;
     QButtonGroup *tools_ = nullptr;
@@ -239,6 +258,8 @@ private:
     QToolButton *showGrid_ = nullptr;
     QToolButton *snapToGrid_ = nullptr;
     QToolButton *showArt_ = nullptr;
+    QToolButton *undoButton_ = nullptr;
+    QToolButton *redoButton_ = nullptr;
     QLabel *zoomCaption_ = nullptr;
     QPushButton *printNow_ = nullptr;
     QPushButton *assistButton_ = nullptr;
@@ -253,6 +274,9 @@ private:
     QAction *saveAction_ = nullptr;
     QAction *defaultFontAction_ = nullptr;
     QAction *showHintsAction_ = nullptr;
+    QAction *undoAction_ = nullptr;
+    QAction *redoAction_ = nullptr;
+    QAction *selectAllAction_ = nullptr;
     QAction *recentSeparator_ = nullptr;
     QList<QAction *> recentActions_;
     std::map<Command, QAction *> commandActions_;

@@ -66,13 +66,15 @@ void TQMMainScreen::ApplyNewLayout(bool forNewLabel, bool artWasDown)
         panel_->DeleteAllObjects();
     } else {
         panel_->PullObjectsInside();
+        history_->ChangeReported();
     }
     SetArtButton();
     RestoreArtButton(showArt_, artWasDown);
     SetTemplateCaption();
-    if (forNewLabel)
-        SetChangesMade(true);
     SetButtons();
+    // a new design starts a history of its own, with no saved state to come back to
+    if (forNewLabel)
+        history_->Reset(false);
 }
 
 void TQMMainScreen::mnuNewFromTemplateClick()
@@ -86,9 +88,12 @@ void TQMMainScreen::mnuNewFromTemplateClick()
 
 void TQMMainScreen::mnuChangeFromTemplateClick()
 {
+    history_->BeginAction();
+    panel_->NameAction(QStringLiteral("Change Label Layout"));
     const bool artDown = showArt_->isChecked();
     if (GetLayoutFromTemplate(false))
         ApplyNewLayout(false, artDown);
+    history_->EndAction();
 }
 
 void TQMMainScreen::mnuNewUserDefinedLayoutClick()
@@ -102,9 +107,12 @@ void TQMMainScreen::mnuNewUserDefinedLayoutClick()
 
 void TQMMainScreen::mnuChangeUserDefinedLayoutClick()
 {
+    history_->BeginAction();
+    panel_->NameAction(QStringLiteral("Change Label Layout"));
     const bool artDown = showArt_->isChecked();
     if (GetUserDefinedLayout())
         ApplyNewLayout(false, artDown);
+    history_->EndAction();
 }
 
 void TQMMainScreen::mnuPrintClick()

@@ -248,7 +248,8 @@ void WriteDefined(TWriter &w, const DefinedProperties &d, const QString &prefix)
     }
 }
 
-void WritePropertiesAt(TWriter &w, const QObject *object, const QString &prefix, int depth)
+void WritePropertiesAt(TWriter &w, const QObject *object, const QString &prefix, int depth,
+                       const PropertyValueSource *values = nullptr)
 {
     if (depth > kMaxChildDepth)
         return; // a cycle of nested objects
@@ -264,7 +265,10 @@ void WritePropertiesAt(TWriter &w, const QObject *object, const QString &prefix,
         }
         if (!p.isWritable())
             continue;
-        const QVariant v = p.read(object);
+        std::optional<QVariant> given;
+        if (values && *values)
+            given = (*values)(object, p);
+        const QVariant v = given ? *given : p.read(object);
         const int type = p.metaType().id();
         const auto def = DefaultOf(mo, p);
         if (p.isFlagType()) {
@@ -388,6 +392,16 @@ void WriteRootObject(TWriter &writer, const QObject *object)
 {
     writer.WriteSignature();
     WriteObjectRecord(writer, object);
+}
+
+void WriteRootObject(TWriter &writer, const QObject *object, const PropertyValueSource &values)
+{
+    writer.WriteSignature();
+    writer.WriteStr(StreamClassName(object->metaObject()));
+    writer.WriteStr(object->objectName());
+    WritePropertiesAt(writer, object, QString(), 0, &values);
+    writer.WriteListEnd();
+    writer.WriteListEnd();
 }
 
 // ---- TObjectReader ----

@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -40,6 +41,10 @@ void WriteProperties(TWriter &writer, const QObject *object, const QString &pref
 void WriteObjectRecord(TWriter &writer, const QObject *object);
 // The signature "TPF0", then the object's record.
 void WriteRootObject(TWriter &writer, const QObject *object);
+// A value written in place of what an object's own top-level property holds (nullopt: the object's own).
+using PropertyValueSource = std::function<std::optional<QVariant>(const QObject *object, const QMetaProperty &property)>;
+// The same as WriteRootObject, with the values of top-level properties taken from `values` where it gives one.
+void WriteRootObject(TWriter &writer, const QObject *object, const PropertyValueSource &values);
 
 // Reads object records from a TReader, creating objects of registered classes with the given owner.
 class TObjectReader {

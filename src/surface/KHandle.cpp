@@ -440,6 +440,7 @@ void TKHandle::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int 
         if (TPoint{x, y} != dragStart_) {
             panel_.update();
             const TRect b = ComputeDragBounds(x, y);
+            panel_.NameAction(b.Right != width_ || b.Bottom != height_ ? QStringLiteral("Resize") : QStringLiteral("Move"));
             SetBounds(b.Left, b.Top, b.Right, b.Bottom);
         }
         DrawDragOutline(0, 0, false);
@@ -527,6 +528,8 @@ void TKHandle::KeyUp()
         return;
     nudging_ = false;
     const TRect r = nudgeRect_;
+    panel_.NameAction(r.Right - r.Left + 5 != width_ || r.Bottom - r.Top + 5 != height_ ? QStringLiteral("Resize")
+                                                                                      : QStringLiteral("Move"));
     SetBounds(r.Left - 2, r.Top - 2, r.Right - r.Left + 5, r.Bottom - r.Top + 5);
     panel_.update();
 }

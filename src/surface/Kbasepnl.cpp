@@ -17,9 +17,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <utility>
 
 namespace qm {
 namespace {
@@ -45,8 +47,19 @@ QCursor CursorFromSvg(const char *svg, int hotX, int hotY)
     return QCursor(QPixmap::fromImage(image), hotX, hotY);
 }
 
-// Dispatches a data menu onto a QMenu.
-void FillQMenu(QMenu &menu, const MenuItem &level)
+// A menu caption as the name of the action it runs: without its access-key marker or closing dots.
+QString ActionNameOf(const QString &caption)
+{
+    QString name = caption;
+    name.remove(QLatin1Char('&'));
+    while (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    return name.trimmed();
+}
+
+// Dispatches a data menu onto a QMenu; an item's action is named by its caption, or by its submenu's
+// ("Line Thickness" for "3 Point").
+void FillQMenu(QMenu &menu, const MenuItem &level, TKBasePanel &panel, const QString &submenu = QString())
 {
     for (const auto &item : level.Items) {
         if (item->IsSeparator()) {
@@ -56,7 +69,7 @@ void FillQMenu(QMenu &menu, const MenuItem &level)
         if (!item->Items.empty()) {
             QMenu *sub = menu.addMenu(item->Caption);
             sub->setEnabled(item->Enabled);
-            FillQMenu(*sub, *item);
+            FillQMenu(*sub, *item, panel, submenu.isEmpty() ? ActionNameOf(item->Caption) : submenu);
             continue;
         }
         QAction *action = menu.addAction(item->Caption);
@@ -66,8 +79,14 @@ void FillQMenu(QMenu &menu, const MenuItem &level)
             action->setChecked(true);
         }
         const auto run = item->Action;
+        const QString name = submenu.isEmpty() ? ActionNameOf(item->Caption) : submenu;
+        QPointer<TKBasePanel> target(&panel);
         if (run)
-            QObject::connect(action, &QAction::triggered, &menu, [run] { run(); });
+            QObject::connect(action, &QAction::triggered, &menu, [run, name, target] {
+                if (target)
+                    target->NameAction(name);
+                run();
+            });
     }
 }
 
@@ -102,7 +121,7 @@ TKBasePanel::TKBasePanel(QWidget *parent, QObject *owner)
     BuildMenu();
     MenuPopper = [this](const PopupMenu &menu, const QPoint &pos) {
         QMenu qmenu(this);
-        FillQMenu(qmenu, menu.Root);
+        FillQMenu(qmenu, menu.Root, *this);
         qmenu.exec(mapToGlobal(pos));
     };
 }
@@ -143,6 +162,7 @@ void TKBasePanel::AddObject(TKGraphicControl *object)
 
 void TKBasePanel::BringObjectToFront(TKGraphicControl *object)
 {
+    NameAction(QStringLiteral("Bring To Front"));
     if (objects_.removeOne(object)) {
         objects_.append(object);
         update();
@@ -151,6 +171,7 @@ void TKBasePanel::BringObjectToFront(TKGraphicControl *object)
 
 void TKBasePanel::SendObjectToBack(TKGraphicControl *object)
 {
+    NameAction(QStringLiteral("Send To Back"));
     if (objects_.removeOne(object)) {
         objects_.prepend(object);
         update();
@@ -181,6 +202,8 @@ QString TKBasePanel::ClipboardFileName()
 
 void TKBasePanel::ObjectClipboard(TKGraphicControl *object, ClipKind kind)
 {
+    if (kind != ClipKind::Copy)
+        NameAction(kind == ClipKind::Cut ? QStringLiteral("Cut") : QStringLiteral("Delete"));
     if (IsSelected(object)) {
         if (kind == ClipKind::Cut)
             CutSelection();
@@ -207,6 +230,7 @@ void TKBasePanel::ObjectClipboard(TKGraphicControl *object, ClipKind kind)
 
 TKGraphicControl *TKBasePanel::DuplicateObject(TKGraphicControl *object)
 {
+    NameAction(QStringLiteral("Clone"));
     try {
         return TKLabelObjectFiler().DuplicateObject(object, Owner(), *this);
     } catch (const std::exception &e) {
@@ -229,6 +253,7 @@ bool TKBasePanel::CopySelection()
 void TKBasePanel::CutSelection()
 {
     // nothing is deleted when the copy could not be written
+    NameAction(QStringLiteral("Cut"));
     if (CopySelection())
         DeleteSelection();
 }
@@ -240,6 +265,7 @@ void TKBasePanel::PasteObjects()
         return; // one key press can arrive twice
     if (lastPasteTime_ == 0)
         lastPasteTime_ = now;
+    NameAction(QStringLiteral("Paste"));
     try {
         TKLabelObjectFiler().PasteObjects(Owner(), *this, ClipboardFileName());
     } catch (const std::exception &e) {
@@ -432,6 +458,7 @@ TKGraphicControl *TKBasePanel::ObjectAtPoint(int x, int y) const
 
 void TKBasePanel::mousePressEvent(QMouseEvent *e)
 {
+    const TPanelInputScope input(*this);
     lastModifiers_ = e->modifiers();
     const int x = qRound(e->position().x());
     const int y = qRound(e->position().y());
@@ -499,6 +526,7 @@ void TKBasePanel::PointerLeft(Hover from)
 
 void TKBasePanel::mouseReleaseEvent(QMouseEvent *e)
 {
+    const TPanelInputScope input(*this);
     lastModifiers_ = e->modifiers();
     const int x = qRound(e->position().x());
     const int y = qRound(e->position().y());
@@ -521,6 +549,7 @@ void TKBasePanel::mouseReleaseEvent(QMouseEvent *e)
 
 void TKBasePanel::mouseDoubleClickEvent(QMouseEvent *e)
 {
+    const TPanelInputScope input(*this);
     lastModifiers_ = e->modifiers();
     const int x = qRound(e->position().x());
     const int y = qRound(e->position().y());
@@ -665,10 +694,12 @@ void TKBasePanel::ObjectDblClick(QObject *sender, int x, int y)
         if (handle_.SelectionCount() > 1)
             return;
         if (auto *object = handle_.ObjectAt(x, y)) {
-            if (object->OnEdit)
+            if (object->OnEdit) {
+                NameAction(QStringLiteral("Edit"));
                 object->OnEdit(this);
-            else
+            } else {
                 Popup(object->Menu(), x, y);
+            }
         }
     } else if (auto *object = qobject_cast<TKGraphicControl *>(sender)) {
         Popup(object->Menu(), x, y);
@@ -705,6 +736,7 @@ void TKBasePanel::Popup(const PopupMenu &menu, int x, int y)
 
 void TKBasePanel::keyPressEvent(QKeyEvent *e)
 {
+    const TPanelInputScope input(*this);
     if (handle_.Visible() && handle_.Enabled())
         handle_.KeyDown(e->key(), e->modifiers());
     else
@@ -715,6 +747,7 @@ void TKBasePanel::keyReleaseEvent(QKeyEvent *e)
 {
     if (e->isAutoRepeat())
         return;
+    const TPanelInputScope input(*this);
     handle_.KeyUp();
 }
 
@@ -778,8 +811,10 @@ void TKBasePanel::RemoveObjectsOutside()
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         TKGraphicControl *object = *it;
         if (object->Top() > height() - kOutsideMargin || object->Left() > width() - kOutsideMargin || object->Width() < 1
-            || object->Height() < 1)
+            || object->Height() < 1) {
+            NameAction(QStringLiteral("Remove Objects Outside"));
             delete object;
+        }
     }
 }
 
@@ -869,6 +904,7 @@ void TKBasePanel::ResetLabelCountAll()
 
 void TKBasePanel::DeleteSelection()
 {
+    NameAction(QStringLiteral("Delete"));
     for (int i = handle_.SelectionCount() - 1; i >= 0; --i) {
         TKGraphicControl *object = handle_.SelectedObject(i);
         handle_.RemoveFromSelection(object);
@@ -879,6 +915,7 @@ void TKBasePanel::DeleteSelection()
 
 void TKBasePanel::AlignLeft()
 {
+    NameAction(QStringLiteral("Align Left"));
     if (!handle_.SelectionCount())
         return;
     FireLabelChanged();
@@ -892,6 +929,7 @@ void TKBasePanel::AlignLeft()
 
 void TKBasePanel::AlignRight()
 {
+    NameAction(QStringLiteral("Align Right"));
     if (!handle_.SelectionCount())
         return;
     FireLabelChanged();
@@ -905,6 +943,7 @@ void TKBasePanel::AlignRight()
 
 void TKBasePanel::AlignTops()
 {
+    NameAction(QStringLiteral("Align Tops"));
     if (!handle_.SelectionCount())
         return;
     FireLabelChanged();
@@ -918,6 +957,7 @@ void TKBasePanel::AlignTops()
 
 void TKBasePanel::AlignBottoms()
 {
+    NameAction(QStringLiteral("Align Bottoms"));
     if (!handle_.SelectionCount())
         return;
     FireLabelChanged();
@@ -931,6 +971,7 @@ void TKBasePanel::AlignBottoms()
 
 void TKBasePanel::LockAll(bool locked)
 {
+    NameAction(locked ? QStringLiteral("Lock All") : QStringLiteral("Unlock All"));
     for (auto *o : objects_)
         if (o->Locked() != locked)
             o->SetLocked(locked);
@@ -938,6 +979,7 @@ void TKBasePanel::LockAll(bool locked)
 
 void TKBasePanel::MarkAllSelectable(bool selectable)
 {
+    NameAction(selectable ? QStringLiteral("Mark All Selectable") : QStringLiteral("Mark All Unselectable"));
     for (auto *o : objects_)
         o->SetUnselectable(!selectable);
 }
@@ -959,9 +1001,44 @@ void TKBasePanel::ChooseFont()
     font.Assign(*font_);
     if (!Editors::Get().ChooseFont(font))
         return;
+    NameAction(QStringLiteral("Font"));
     for (auto *o : handle_.Selection())
         o->SetObjectFont(font);
     update();
+}
+
+void TKBasePanel::NameAction(const QString &name)
+{
+    if (actionName_.isEmpty())
+        actionName_ = name;
+}
+
+QString TKBasePanel::TakeActionName()
+{
+    return std::exchange(actionName_, QString());
+}
+
+void TKBasePanel::SetObjectOrder(const QList<TKGraphicControl *> &order)
+{
+    if (order.size() != objects_.size())
+        return;
+    for (auto *object : order)
+        if (!objects_.contains(object))
+            return;
+    objects_ = order;
+    update();
+}
+
+TPanelInputScope::TPanelInputScope(TKBasePanel &panel) : panel_(panel)
+{
+    if (panel_.InputStarted)
+        panel_.InputStarted();
+}
+
+TPanelInputScope::~TPanelInputScope()
+{
+    if (panel_.InputFinished)
+        panel_.InputFinished();
 }
 
 void TKBasePanel::BuildMenu()

@@ -80,6 +80,17 @@ public:
     std::function<void(QObject *sender)> LabelChangedEvent;
     // Shows a popup menu at a panel position; tests replace it to see which menu popped up.
     std::function<void(const PopupMenu &menu, const QPoint &panelPos)> MenuPopper;
+    // Called as the panel starts and finishes handling each mouse button or key event, nested calls included:
+    // the changes one event makes are one user action.
+    std::function<void()> InputStarted;
+    std::function<void()> InputFinished;
+
+    // The name of the user action under way ("Move", "Delete"), for the undo history: the commands that change
+    // the design name it, and the first name given stands until it is taken.
+    void NameAction(const QString &name);
+    QString TakeActionName();
+    // Puts the panel's objects in this order (the same objects, each once).
+    void SetObjectOrder(const QList<TKGraphicControl *> &order);
 
     // operations
     virtual void ObjectMouseDown(TKGraphicControl *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -193,6 +204,19 @@ private:
     Qt::KeyboardModifiers lastModifiers_;
     std::int64_t lastPasteTime_ = 0;
     bool ownsClipboard_ = false;
+    QString actionName_;
+};
+
+// Tells the panel's InputStarted and InputFinished around the handling of one input event.
+class TPanelInputScope {
+public:
+    explicit TPanelInputScope(TKBasePanel &panel);
+    ~TPanelInputScope();
+    TPanelInputScope(const TPanelInputScope &) = delete;
+    TPanelInputScope &operator=(const TPanelInputScope &) = delete;
+
+private:
+    TKBasePanel &panel_;
 };
 
 // The program's two cursors, drawn by us: the grabbing hand over a selection, the pointing hand over objects.

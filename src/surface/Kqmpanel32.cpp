@@ -77,6 +77,28 @@ void TKQuillmarkPanel32::BackToPointing()
     SetPanelState(psPointing);
 }
 
+QString DrawActionName(TLPanelState state)
+{
+    switch (state) {
+    case psLabel: return QStringLiteral("Draw Text");
+    case psSymbolLabel: return QStringLiteral("Draw Symbol");
+    case psCounterLabel: return QStringLiteral("Draw Counter");
+    case psMultiLineLabel: return QStringLiteral("Draw Multi-line Text");
+    case psRectangle: return QStringLiteral("Draw Rectangle");
+    case psEllipse: return QStringLiteral("Draw Ellipse");
+    case psRoundRectangle: return QStringLiteral("Draw Round Rectangle");
+    case psLine: return QStringLiteral("Draw Line");
+    case psImage: return QStringLiteral("Draw Clip Art");
+    case psSuperShape: return QStringLiteral("Draw SuperShape");
+    case psRichLabel: return QStringLiteral("Draw Rich Text");
+    case psSuperText: return QStringLiteral("Draw SuperText");
+    case psCircleText: return QStringLiteral("Draw CircleText");
+    case psBarcode: return QStringLiteral("Draw Barcode");
+    case psPointing: break;
+    }
+    return QStringLiteral("Draw");
+}
+
 void TKQuillmarkPanel32::CreateObjectInRect(TRect r)
 {
     // a click without dragging makes a 50 × 15 object
@@ -84,6 +106,7 @@ void TKQuillmarkPanel32::CreateObjectInRect(TRect r)
         r.Right = r.Left + 50;
     if (r.Bottom - r.Top < 15)
         r.Bottom = r.Top + 15;
+    NameAction(DrawActionName(panelState_));
     switch (panelState_) {
     case psLabel: {
         auto *label = new TKPLabel(Owner());

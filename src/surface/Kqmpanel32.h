@@ -29,6 +29,9 @@ private:
     TLPanelState panelState_ = psPointing;
 };
 
+// The name of the action that draws with a tool ("Draw Rectangle"), as the undo history shows it.
+QString DrawActionName(TLPanelState state);
+
 // Registers the label object classes with the object stream's class registry, in the panel's order.
 void RegisterLabelClasses();
 

@@ -211,8 +211,8 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndUnbuiltCommandsAreDisabled)
 
     QMenu *edit = TopMenu(w, "&Edit");
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(Captions(edit),
-              (QStringList{"Default Font: Arial, 10 pt ", "Change Label Layout    (Avery 5160 Address)"}));
+    EXPECT_EQ(Captions(edit), (QStringList{"&Undo", "&Redo", "-", "Select &All", "-", "Default Font: Arial, 10 pt ",
+                                           "Change Label Layout    (Avery 5160 Address)"}));
     EXPECT_EQ(Captions(w.ChangeLayoutAction()->menu()), (QStringList{"From Template", "User Defined Layout"}));
 
     QMenu *help = TopMenu(w, "&Help");
