@@ -109,6 +109,15 @@ void TakeMoveStep(benchmark::State &state)
 }
 BENCHMARK(TakeMoveStep)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Writing the whole design as the history holds it (most of what taking a step costs).
+void WriteDesign(benchmark::State &state)
+{
+    Design design;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(design.window->History().Snapshot().Records.size());
+}
+BENCHMARK(WriteDesign)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

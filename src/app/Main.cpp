@@ -372,23 +372,7 @@ QWidget *TQMMainScreen::BuildToolBar()
     toolButtons_[psPointing]->setChecked(true);
     connect(tools_, &QButtonGroup::idClicked, this, [this](int id) { SelectTool(static_cast<TLPanelState>(id)); });
 
-    row->addSpacing(6);
-    auto history = [this, row](const char *name, const char *icon, const QString &help) {
-        auto *b = new QToolButton;
-        b->setObjectName(QLatin1String(name));
-        b->setFixedSize(25, 27);
-        b->setIcon(Icon(icon));
-        b->setIconSize(QSize(18, 20));
-        AddWhatsThis(b, help);
-        row->addWidget(b);
-        return b;
-    };
-    undoButton_ = history("UndoButton", "undo", QStringLiteral("Take back the last change to the design."));
-    redoButton_ = history("RedoButton", "redo", QStringLiteral("Make again the change that was taken back last."));
-    connect(undoButton_, &QToolButton::clicked, this, &TQMMainScreen::UndoClick);
-    connect(redoButton_, &QToolButton::clicked, this, &TQMMainScreen::RedoClick);
-
-    row->addSpacing(6);
+    row->addSpacing(10);
     auto *spinner = new QWidget;
     spinner->setObjectName(QStringLiteral("ZoomSpinner"));
     spinner->setFixedSize(20, 27);
@@ -474,6 +458,21 @@ QWidget *TQMMainScreen::BuildButtonBar()
     assistButton_ = button("Assistbutton", QStringLiteral("Quick tips"),
                            QStringLiteral("Show the Quick Tips Assistant"), "tips",
                            QStringLiteral("Show tips on how to design and print labels."));
+    // undo and redo sit on this bar: the tool bar has no room left in the window's width
+    auto history = [this, row](const char *name, const char *icon, const QString &help) {
+        auto *b = new QToolButton;
+        b->setObjectName(QLatin1String(name));
+        b->setIcon(Icon(icon));
+        b->setIconSize(QSize(20, 20));
+        b->setFixedSize(31, 31);
+        AddWhatsThis(b, help);
+        row->addWidget(b);
+        return b;
+    };
+    undoButton_ = history("UndoButton", "undo", QStringLiteral("Take back the last change to the design."));
+    redoButton_ = history("RedoButton", "redo", QStringLiteral("Make again the change that was taken back last."));
+    connect(undoButton_, &QToolButton::clicked, this, &TQMMainScreen::UndoClick);
+    connect(redoButton_, &QToolButton::clicked, this, &TQMMainScreen::RedoClick);
     saveButton_ = button("SaveButton", QStringLiteral("&Save As"), QStringLiteral("Click to save changes"), "save",
                          QStringLiteral("Save the label design."));
     cancelButton_ = button("CancelButton", QStringLiteral("&Cancel"), QStringLiteral("Click to cancel changes"),

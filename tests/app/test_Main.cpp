@@ -755,13 +755,21 @@ TEST_F(MainWindowTest, LabelSizeIsSetAtFullSizeAndTheZoomIsKept)
     TQMMainScreen &w = Open();
     w.ZoomSpinnerUpClick();
     const float zoom = Panel().ZoomFactor();
+    // as a layout command does: the layout, then the panel's size
+    TLabelLayout layout = w.Layout();
+    layout.LabelShape = QStringLiteral("SR");
+    layout.LabelHeight = 1.5;
+    layout.LabelWidth = 4.0;
+    w.SetLayout(layout);
     w.SetLabelSizeFromInches(QStringLiteral("SR"), 1.5f, 4.0f);
     EXPECT_EQ(Panel().ZoomFactor(), zoom);
     w.ZoomSpinnerDownClick();
     EXPECT_EQ(Panel().width(), 384);
     EXPECT_EQ(Panel().height(), 144);
     EXPECT_EQ(Panel().Shape(), lsRectangle);
-    // a layout change marks the design changed
+    // a layout change marks the design changed, and stays so once the change is a step of the history
+    EXPECT_TRUE(w.Modified());
+    QApplication::processEvents();
     EXPECT_TRUE(w.Modified());
     // an unknown shape code keeps the shape
     w.SetLabelSizeFromInches(QStringLiteral("XX"), 1.0f, 2.0f);
