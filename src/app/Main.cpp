@@ -458,21 +458,6 @@ QWidget *TQMMainScreen::BuildButtonBar()
     assistButton_ = button("Assistbutton", QStringLiteral("Quick tips"),
                            QStringLiteral("Show the Quick Tips Assistant"), "tips",
                            QStringLiteral("Show tips on how to design and print labels."));
-    // undo and redo sit on this bar: the tool bar has no room left in the window's width
-    auto history = [this, row](const char *name, const char *icon, const QString &help) {
-        auto *b = new QToolButton;
-        b->setObjectName(QLatin1String(name));
-        b->setIcon(Icon(icon));
-        b->setIconSize(QSize(20, 20));
-        b->setFixedSize(31, 31);
-        AddWhatsThis(b, help);
-        row->addWidget(b);
-        return b;
-    };
-    undoButton_ = history("UndoButton", "undo", QStringLiteral("Take back the last change to the design."));
-    redoButton_ = history("RedoButton", "redo", QStringLiteral("Make again the change that was taken back last."));
-    connect(undoButton_, &QToolButton::clicked, this, &TQMMainScreen::UndoClick);
-    connect(redoButton_, &QToolButton::clicked, this, &TQMMainScreen::RedoClick);
     saveButton_ = button("SaveButton", QStringLiteral("&Save As"), QStringLiteral("Click to save changes"), "save",
                          QStringLiteral("Save the label design."));
     cancelButton_ = button("CancelButton", QStringLiteral("&Cancel"), QStringLiteral("Click to cancel changes"),
@@ -583,6 +568,30 @@ void TQMMainScreen::BuildMenus()
     command(changeLayoutMenu_, QStringLiteral("From Template"), Command::ChangeFromTemplate, "ChangeFromTemplate1");
     command(changeLayoutMenu_, QStringLiteral("User Defined Layout"), Command::ChangeUserDefined,
             "ChangeUserDefinedLayout1");
+
+    // Undo and Redo buttons in the menu bar's corner, above the tool bar: the tool bar and the button bar have no
+    // room left in the window's width
+    auto *corner = new QWidget;
+    corner->setObjectName(QStringLiteral("UndoBar"));
+    auto *pair = new QHBoxLayout(corner);
+    pair->setContentsMargins(0, 0, 6, 0);
+    pair->setSpacing(2);
+    auto history = [this, pair](const char *name, const char *icon, const QString &help) {
+        auto *b = new QToolButton;
+        b->setObjectName(QLatin1String(name));
+        b->setIcon(Icon(icon));
+        b->setIconSize(QSize(16, 16));
+        b->setFixedSize(24, 20);
+        b->setAutoRaise(true);
+        AddWhatsThis(b, help);
+        pair->addWidget(b);
+        return b;
+    };
+    undoButton_ = history("UndoButton", "undo", QStringLiteral("Take back the last change to the design."));
+    redoButton_ = history("RedoButton", "redo", QStringLiteral("Make again the change that was taken back last."));
+    connect(undoButton_, &QToolButton::clicked, this, &TQMMainScreen::UndoClick);
+    connect(redoButton_, &QToolButton::clicked, this, &TQMMainScreen::RedoClick);
+    menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
