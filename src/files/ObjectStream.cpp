@@ -6,6 +6,7 @@
 #include "platform/Holders.h"
 #include "platform/Persistent.h"
 
+#include <QHash>
 #include <QMetaEnum>
 #include <QSet>
 #include <QVariant>
@@ -175,21 +176,6 @@ std::optional<qint64> DefaultOf(const QMetaObject *mo, const QMetaProperty &p)
     return std::nullopt;
 }
 
-bool IsStored(const QObject *object, const QMetaProperty &p)
-{
-    if (!p.isStored())
-        return false;
-    const QByteArray rule = ClassInfo(object->metaObject(), "stored", p.name());
-    if (rule.isNull() || rule == "true")
-        return true;
-    if (rule == "false")
-        return false;
-    bool stored = true;
-    QMetaObject::invokeMethod(const_cast<QObject *>(object), rule.constData(), Qt::DirectConnection,
-                              Q_RETURN_ARG(bool, stored));
-    return stored;
-}
-
 // The streamed properties in stream order: first place of every name, attributes of the most derived one.
 std::vector<QMetaProperty> StreamProperties(const QMetaObject *mo)
 {
@@ -248,14 +234,54 @@ void WriteDefined(TWriter &w, const DefinedProperties &d, const QString &prefix)
     }
 }
 
+// What the writer needs of a class's streamed property, looked up once per class.
+struct WrittenProperty {
+    QMetaProperty property;
+    QByteArray storedRule; // null or "true": stored; "false": never; otherwise the method that says
+    std::optional<qint64> def;
+    IntMap map = IntMap::None;
+    bool single = false;
+};
+
+// The streamed properties of a class with their declarations; classes are static, so this is kept for good.
+const std::vector<WrittenProperty> &WrittenProperties(const QMetaObject *mo)
+{
+    static QHash<const QMetaObject *, std::shared_ptr<const std::vector<WrittenProperty>>> plans;
+    auto it = plans.constFind(mo);
+    if (it == plans.constEnd()) {
+        auto plan = std::make_shared<std::vector<WrittenProperty>>();
+        for (const QMetaProperty &p : StreamProperties(mo))
+            plan->push_back({p, ClassInfo(mo, "stored", p.name()), DefaultOf(mo, p), MapOf(mo, p.name()),
+                             IsSingle(mo, p.name())});
+        it = plans.insert(mo, std::move(plan));
+    }
+    return *it.value();
+}
+
+bool IsStored(const QObject *object, const WrittenProperty &w)
+{
+    if (!w.property.isStored())
+        return false;
+    const QByteArray &rule = w.storedRule;
+    if (rule.isNull() || rule == "true")
+        return true;
+    if (rule == "false")
+        return false;
+    bool stored = true;
+    QMetaObject::invokeMethod(const_cast<QObject *>(object), rule.constData(), Qt::DirectConnection,
+                              Q_RETURN_ARG(bool, stored));
+    return stored;
+}
+
 void WritePropertiesAt(TWriter &w, const QObject *object, const QString &prefix, int depth,
                        const PropertyValueSource *values = nullptr)
 {
     if (depth > kMaxChildDepth)
         return; // a cycle of nested objects
     const QMetaObject *mo = object->metaObject();
-    for (const QMetaProperty &p : StreamProperties(mo)) {
-        if (!IsStored(object, p))
+    for (const WrittenProperty &written : WrittenProperties(mo)) {
+        const QMetaProperty &p = written.property;
+        if (!IsStored(object, written))
             continue;
         const QString name = prefix + QLatin1String(p.name());
         if (IsObjectPointer(p)) {
@@ -270,7 +296,7 @@ void WritePropertiesAt(TWriter &w, const QObject *object, const QString &prefix,
             given = (*values)(object, p);
         const QVariant v = given ? *given : p.read(object);
         const int type = p.metaType().id();
-        const auto def = DefaultOf(mo, p);
+        const std::optional<qint64> &def = written.def;
         if (p.isFlagType()) {
             const auto mask = static_cast<quint32>(RawInt(v));
             if (def && static_cast<quint32>(*def) == mask)
@@ -306,10 +332,10 @@ void WritePropertiesAt(TWriter &w, const QObject *object, const QString &prefix,
             if (def && *def == value)
                 continue;
             w.WriteStr(name);
-            WriteIntegerProperty(w, value, MapOf(mo, p.name()));
+            WriteIntegerProperty(w, value, written.map);
         } else if (type == QMetaType::Double || type == QMetaType::Float) {
             long double value = v.toDouble();
-            if (type == QMetaType::Float || IsSingle(mo, p.name()))
+            if (type == QMetaType::Float || written.single)
                 value = static_cast<float>(value);
             if (value == 0)
                 continue;
