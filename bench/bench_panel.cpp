@@ -1,4 +1,5 @@
-// Benchmark: repainting a design panel of 300 shapes into an image at zoom 1.0 and 1.5.
+// Benchmark: repainting a design panel of 300 shapes into an image at zoom 1.0 and 1.5, and at zoom 1.0 on screens
+// of device pixel ratio 1, 1.5 and 2 (target at ratio 2: under 8 ms).
 #include "objects/Klines.h"
 #include "objects/Klshapes.h"
 #include "platform/Fonts.h"
@@ -11,11 +12,9 @@
 
 namespace {
 
-void PanelRepaint(benchmark::State &state)
+// A 400 × 300 panel with grid and outline, 300 rectangles, ellipses, round rectangles and lines, every tenth selected.
+void FillPanel(QWidget &form, qm::TKQuillmarkPanel32 &panel)
 {
-    const float zoom = static_cast<float>(state.range(0)) / 100.0f;
-    QWidget form;
-    qm::TKQuillmarkPanel32 panel(&form, &form);
     panel.resize(400, 300);
     panel.SetShowGrid(true);
     panel.SetDrawOutline(true);
@@ -38,6 +37,14 @@ void PanelRepaint(benchmark::State &state)
     }
     for (int i = 0; i < 300; i += 10)
         panel.AddToSelection(panel.Objects()[i]);
+}
+
+void PanelRepaint(benchmark::State &state)
+{
+    const float zoom = static_cast<float>(state.range(0)) / 100.0f;
+    QWidget form;
+    qm::TKQuillmarkPanel32 panel(&form, &form);
+    FillPanel(form, panel);
     panel.SetZoom(zoom);
     QImage image;
     for (auto _ : state) {
@@ -46,6 +53,22 @@ void PanelRepaint(benchmark::State &state)
     }
 }
 BENCHMARK(PanelRepaint)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
+
+// The same panel at zoom 1.0 painted for a screen of device pixel ratio range(0) / 100.
+void PanelRepaintAtRatio(benchmark::State &state)
+{
+    const qreal ratio = state.range(0) / 100.0;
+    QWidget form;
+    qm::TKQuillmarkPanel32 panel(&form, &form);
+    FillPanel(form, panel);
+    QImage image;
+    for (auto _ : state) {
+        panel.Render(image, ratio);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["pixels"] = image.width() * image.height();
+}
+BENCHMARK(PanelRepaintAtRatio)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <new>
@@ -262,37 +263,51 @@ int RunConvert(int argc, char **argv, const QStringList &args)
 
 int RunRender(int argc, char **argv, const QStringList &args)
 {
-    // FILE.QM -o OUT.png [--zoom Z]
+    // FILE.QM -o OUT.png [--zoom Z] [--scale S]
     QStringList rest = args;
     QString output;
     float zoom = 1.0f;
-    bool ok = true;
+    double scale = 1.0;
+    bool zoomOk = true;
+    bool scaleOk = true;
     for (int i = 0; i < rest.size();) {
-        if ((rest[i] == QLatin1String("-o") || rest[i] == QLatin1String("--zoom")) && i + 1 < rest.size()) {
-            if (rest[i] == QLatin1String("-o"))
+        const QString &option = rest[i];
+        if ((option == QLatin1String("-o") || option == QLatin1String("--zoom") || option == QLatin1String("--scale"))
+            && i + 1 < rest.size()) {
+            if (option == QLatin1String("-o"))
                 output = rest[i + 1];
+            else if (option == QLatin1String("--zoom"))
+                zoom = rest[i + 1].toFloat(&zoomOk);
             else
-                zoom = rest[i + 1].toFloat(&ok);
+                scale = rest[i + 1].toDouble(&scaleOk);
             rest.remove(i, 2);
         } else {
             ++i;
         }
     }
-    if (!ok || zoom < 0.1f || zoom > 4.0f) {
+    if (!zoomOk || zoom < 0.1f || zoom > 4.0f) {
         std::fprintf(stderr, "quillmark: the zoom is a number from 0.1 to 4\n");
+        return 2;
+    }
+    if (!scaleOk || !(scale >= 1.0 && scale <= 4.0)) {
+        std::fprintf(stderr, "quillmark: the scale is a number from 1 to 4 (device pixels per panel pixel)\n");
         return 2;
     }
     if (output.isEmpty())
         rest.clear(); // usage
     DesignStep what;
-    what.usage = "quillmark render FILE.QM -o OUT.png|- [--zoom Z]";
+    what.usage = "quillmark render FILE.QM -o OUT.png|- [--zoom Z] [--scale S]";
     what.output = output;
     return WithDesign(argc, argv, rest, what, [&](LoadedDesign &design) {
         SizePanelToLayout(*design.panel, design.layout);
         design.panel->SetDrawOutline(true);
         design.panel->SetZoom(zoom);
         QImage image;
-        design.panel->Render(image);
+        design.panel->Render(image, scale);
+        // the picture says its resolution: the screen's pixels per inch times the scale
+        const int dotsPerMeter = static_cast<int>(std::lround(ScreenPPI() * scale / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
         WriteOutput(output, [&](QIODevice &device) {
             if (!image.save(&device, "PNG"))
                 throw EWriteError(QString::fromLatin1(streammsg::WriteError));

@@ -166,13 +166,18 @@ float ZoomStepDown(float zoom)
     return static_cast<float>(static_cast<long double>(zoom) - 0.1L);
 }
 
-QImage ArtPicture(const QString &artName, int w, int h)
+QImage ArtPicture(const QString &artName, int w, int h, qreal ratio)
 {
     InitMainWindowResources();
     const QString name = artName.section(QLatin1Char('.'), 0, 0).toUpper();
     const int maxSide = 4800;
     if (name.isEmpty() || w <= 0 || h <= 0 || w > maxSide || h > maxSide)
         return QImage();
+    // at a device pixel ratio the picture has that many pixels per label pixel, unless that would be too large
+    if (!(ratio > 1.0 && ratio <= 8.0) || w * ratio > maxSide || h * ratio > maxSide)
+        ratio = 1.0;
+    w = static_cast<int>(std::ceil(w * ratio - 1e-6));
+    h = static_cast<int>(std::ceil(h * ratio - 1e-6));
     const QString path = QStringLiteral(":/art/%1.svg").arg(name);
     if (!QFile::exists(path))
         return QImage();
@@ -185,6 +190,7 @@ QImage ArtPicture(const QString &artName, int w, int h)
         QPainter painter(&colour);
         renderer.render(&painter, QRectF(0, 0, w, h));
     }
+    colour.setDevicePixelRatio(ratio);
     // every inked pixel becomes silver, the background white
     const QRgb silver = qRgb(192, 192, 192);
     const QRgb white = qRgb(255, 255, 255);
@@ -284,6 +290,12 @@ TQMMainScreen::TQMMainScreen(QWidget *parent) : QMainWindow(parent)
     history_->ApplyLayout = [this](const TLabelLayout &layout) { ApplyHistoryLayout(layout); };
     panel_->InputStarted = [this] { history_->BeginAction(); };
     panel_->InputFinished = [this] { history_->EndAction(); };
+    // the label art is drawn again at the resolution of the screen the panel shows on
+    panel_->DevicePixelRatioChangedEvent = [this] {
+        const QImage &art = panel_->Picture();
+        if (!art.isNull() && art.devicePixelRatio() != panel_->devicePixelRatioF())
+            DoDrawArt();
+    };
     scrollBox_->setWidget(scrollContents_);
     column->addWidget(scrollBox_, 1);
 
@@ -933,7 +945,7 @@ void TQMMainScreen::DoDrawArt()
         const long double zoom = panel_->ZoomFactor();
         const int h = static_cast<int>(Trunc(panel_->height() / zoom));
         const int w = static_cast<int>(Trunc(panel_->width() / zoom));
-        panel_->SetPicture(ArtPicture(layout_.ArtName, w, h));
+        panel_->SetPicture(ArtPicture(layout_.ArtName, w, h, panel_->devicePixelRatioF()));
     } else {
         panel_->SetPicture(QImage());
     }

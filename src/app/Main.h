@@ -44,8 +44,9 @@ QString ProposedLabelFileName(const QString &dir);
 float ZoomStepUp(float zoom);
 float ZoomStepDown(float zoom);
 // The background art of a layout: the picture named by ArtName (up to its first ".", in upper case) drawn
-// w × h, silver where it has ink and white elsewhere; a null image when the name names no picture.
-QImage ArtPicture(const QString &artName, int w, int h);
+// w × h, silver where it has ink and white elsewhere; a null image when the name names no picture. At a device
+// pixel ratio above 1 it has ratio times the pixels each way and carries that ratio, so it still covers w × h.
+QImage ArtPicture(const QString &artName, int w, int h, qreal ratio = 1.0);
 // The longest label side the window accepts from a file, in inches: the bound every layout keeps.
 inline constexpr double kMaxLabelInches = kMaxLayoutInches;
 

@@ -189,14 +189,18 @@ void TKImage::Paint(Canvas &canvas)
     const int H = Height();
     if (W <= 0 || H <= 0)
         return;
-    QImage off(W, H, QImage::Format_RGB32);
-    off.fill(Qt::white);
+    // composed offscreen at the canvas's resolution, so the picture is as sharp as the screen shows it
+    QImage off = OffscreenImage(canvas, W, H);
+    if (off.isNull())
+        return;
     {
         QPainter painter(&off);
         QPainterCanvas oc(&painter, canvas.PixelsPerInchX(), canvas.PixelsPerInchY());
         const PictureGraphic &g = Graphic();
         if (g.IsBitmap() && (flip_ || reverse_)) {
-            painter.drawImage(0, 0, MirroredCopy(W, H));
+            QImage mirrored = MirroredCopy(off.width(), off.height());
+            mirrored.setDevicePixelRatio(off.devicePixelRatio());
+            painter.drawImage(0, 0, mirrored);
         } else if (g.IsBitmap()) {
             oc.StretchDraw({0, 0, W, H}, g.Bitmap);
         } else if (g.IsMetafile()) {

@@ -1,6 +1,7 @@
 // Clip regions: rectangles, rounded rectangles, ellipses and polygons in device units.
 #include "platform/Canvas.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace qm {
@@ -64,6 +65,24 @@ bool Region::Intersects(const TRect &r) const
     // Shapes that only share an edge do not share a pixel.
     constexpr qreal inset = 1.0 / 64;
     return path_.intersects(rect.adjusted(inset, inset, -inset, -inset));
+}
+
+QImage OffscreenImage(const Canvas &canvas, int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return QImage();
+    qreal ratio = canvas.DevicePixelRatio();
+    // a picture too large to hold at the finer resolution is composed at one pixel per unit
+    constexpr double kMaxFinePixels = 64.0 * 1024 * 1024;
+    if (!(ratio > 1.0 && ratio <= 8.0) || double(w) * h * ratio * ratio > kMaxFinePixels)
+        ratio = 1.0;
+    const auto device = [ratio](int units) { return static_cast<int>(std::ceil(units * ratio - 1e-6)); };
+    QImage image(device(w), device(h), QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    return image;
 }
 
 } // namespace qm

@@ -169,6 +169,13 @@ public:
     // device facts
     virtual int PixelsPerInchX() const = 0;
     virtual int PixelsPerInchY() const = 0;
+    // Device pixels per canvas unit: more than 1 on a high-resolution screen, where a unit stays one logical
+    // pixel and text, curves and pictures are drawn at the finer resolution underneath.
+    virtual qreal DevicePixelRatio() const { return 1.0; }
 };
+
+// An offscreen image standing for w × h canvas units at the canvas's device pixel ratio, filled white, so that a
+// picture composed offscreen keeps the resolution the canvas draws at.
+QImage OffscreenImage(const Canvas &canvas, int w, int h);
 
 } // namespace qm

@@ -121,6 +121,18 @@ QImage PatternImage(const CanvasBrush &brush, TColor textColor, TColor bkColor)
     return img;
 }
 
+// A hatch brush drawn as an 8 × 8 picture of the lines Qt's own hatch of that style would draw, for devices whose
+// pixels are finer than the canvas's: Qt draws hatches in device pixels, which would make them finer and denser
+// than on a standard screen. The gaps show the background colour when it is given, else they are transparent.
+QImage HatchImage(Qt::BrushStyle style, const QColor &colour, const QColor *background)
+{
+    QImage img(8, 8, QImage::Format_ARGB32_Premultiplied);
+    img.fill(background ? *background : QColor(Qt::transparent));
+    QPainter p(&img);
+    p.fillRect(img.rect(), QBrush(colour, style));
+    return img;
+}
+
 QString StripPrefixes(const QString &text)
 {
     QString out;
@@ -199,6 +211,11 @@ QPainterCanvas::QPainterCanvas(QPainter *painter)
 QPainterCanvas::QPainterCanvas(QPainter *painter, int ppiX, int ppiY)
     : painter_(painter), ppiX_(ppiX > 0 ? ppiX : 96), ppiY_(ppiY > 0 ? ppiY : 96)
 {
+    if (const QPaintDevice *device = painter_->device()) {
+        const qreal ratio = device->devicePixelRatioF();
+        if (ratio > 0 && std::isfinite(ratio))
+            ratio_ = ratio;
+    }
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
     SetFont(CanvasFont{}); // a fresh value: SetFont assigns the member it would otherwise be handed
@@ -251,7 +268,8 @@ QPen QPainterCanvas::MakeQPen() const
     else if (pen_.Mode == pmWhite)
         c = clWhite;
     QPen p(ToQColor(c));
-    const int w = std::max(0, pen_.Width);
+    // the thinnest line is one pixel of the canvas, however many device pixels that is
+    const int w = std::max(ratio_ == 1.0 ? 0 : 1, pen_.Width);
     p.setWidth(w);
     if (w <= 1) {
         // thin lines leave out their last pixel and meet square at corners
@@ -282,17 +300,24 @@ QBrush QPainterCanvas::MakeQBrush() const
     else if (pen_.Mode == pmWhite)
         c = clWhite;
     const QColor qc = ToQColor(c);
+    Qt::BrushStyle hatch = Qt::NoBrush;
     switch (brush_.Style) {
     case bsSolid: return QBrush(qc, Qt::SolidPattern);
     case bsClear: return QBrush(Qt::NoBrush);
-    case bsHorizontal: return QBrush(qc, Qt::HorPattern);
-    case bsVertical: return QBrush(qc, Qt::VerPattern);
-    case bsFDiagonal: return QBrush(qc, Qt::FDiagPattern);
-    case bsBDiagonal: return QBrush(qc, Qt::BDiagPattern);
-    case bsCross: return QBrush(qc, Qt::CrossPattern);
-    case bsDiagCross: return QBrush(qc, Qt::DiagCrossPattern);
+    case bsHorizontal: hatch = Qt::HorPattern; break;
+    case bsVertical: hatch = Qt::VerPattern; break;
+    case bsFDiagonal: hatch = Qt::FDiagPattern; break;
+    case bsBDiagonal: hatch = Qt::BDiagPattern; break;
+    case bsCross: hatch = Qt::CrossPattern; break;
+    case bsDiagCross: hatch = Qt::DiagCrossPattern; break;
     }
-    return QBrush(qc);
+    if (hatch == Qt::NoBrush)
+        return QBrush(qc);
+    if (ratio_ == 1.0)
+        return QBrush(qc, hatch);
+    // hatch lines one canvas pixel wide and eight apart, as on a standard screen
+    const QColor back = painter_->background().color();
+    return QBrush(HatchImage(hatch, qc, painter_->backgroundMode() == Qt::OpaqueMode ? &back : nullptr));
 }
 
 void QPainterCanvas::AlignBrushToDevice()
@@ -869,6 +894,7 @@ void QPainterCanvas::StretchBlt(int x, int y, int w, int h, const QImage &src, i
     const qint64 sWidth = std::abs(qint64(sw));
     const qint64 sHeight = std::abs(qint64(sh));
     QImage img = src.copy(srcRect).convertToFormat(QImage::Format_RGB32);
+    img.setDevicePixelRatio(1.0); // source pixels are counted as given, whatever resolution the source was made for
     if (mirrorX || mirrorY)
         img = img.mirrored(mirrorX, mirrorY);
     const qint64 dw = std::abs(static_cast<qint64>(w));
@@ -907,6 +933,8 @@ void QPainterCanvas::PatBlt(int x, int y, int w, int h, RasterOp rop)
     const QRect rc = NormalRect(x, y, x + w, y + h);
     if (rc.isEmpty())
         return;
+    painter_->setBackgroundMode(bkMode_ == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    painter_->setBackground(QBrush(ToQColor(bkColor_)));
     QBrush brush = MakeQBrush();
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     switch (rop) {
@@ -921,8 +949,6 @@ void QPainterCanvas::PatBlt(int x, int y, int w, int h, RasterOp rop)
     if (brush.style() == Qt::NoBrush)
         return;
     AlignBrushToDevice();
-    painter_->setBackgroundMode(bkMode_ == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
-    painter_->setBackground(QBrush(ToQColor(bkColor_)));
     painter_->setCompositionMode(mode);
     painter_->fillRect(rc, brush);
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -13,7 +13,9 @@ struct SymbolFontMap;
 
 class QPainterCanvas : public Canvas {
 public:
-    // Draws through the painter; pixels per inch are the device's own (logical) ones.
+    // Draws through the painter; pixels per inch are the device's own (logical) ones. On a device with a device
+    // pixel ratio (a high-resolution screen's image) a unit is one logical pixel: the classic pixel-exact lines,
+    // dots and patterns become blocks of device pixels, while text, curves and pictures use every device pixel.
     explicit QPainterCanvas(QPainter *painter);
     QPainterCanvas(QPainter *painter, int ppiX, int ppiY);
     ~QPainterCanvas() override;
@@ -70,6 +72,7 @@ public:
 
     int PixelsPerInchX() const override { return ppiX_; }
     int PixelsPerInchY() const override { return ppiY_; }
+    qreal DevicePixelRatio() const override { return ratio_; }
 
     // The QFont the current canvas font stands for.
     const QFont &QtFont() const { return qfont_; }
@@ -106,6 +109,7 @@ private:
     QPainter *painter_;
     int ppiX_;
     int ppiY_;
+    qreal ratio_ = 1.0; // the painted device's pixels per unit
     CanvasPen pen_;
     CanvasBrush brush_;
     CanvasFont font_;

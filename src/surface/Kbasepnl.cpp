@@ -21,6 +21,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace qm {
@@ -392,10 +393,16 @@ void TKBasePanel::PaintBackground(Canvas &canvas)
     }
 }
 
-void TKBasePanel::Render(QImage &image)
+void TKBasePanel::Render(QImage &image, qreal ratio)
 {
-    if (image.size() != size() || image.format() != QImage::Format_RGB32)
-        image = QImage(size(), QImage::Format_RGB32);
+    if (!(ratio >= 1.0 && ratio <= 8.0))
+        ratio = 1.0;
+    // whole device pixels covering the panel; a fractional ratio rounds up
+    const QSize pixels(static_cast<int>(std::ceil(width() * ratio - 1e-6)),
+                       static_cast<int>(std::ceil(height() * ratio - 1e-6)));
+    if (image.size() != pixels || image.format() != QImage::Format_RGB32)
+        image = QImage(pixels, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     QPainter painter(&image);
     {
         QPainterCanvas canvas(&painter, ScreenPPI(), ScreenPPI());
@@ -441,9 +448,30 @@ void TKBasePanel::Render(QImage &image)
 
 void TKBasePanel::paintEvent(QPaintEvent *)
 {
-    Render(buffer_);
+    CheckDevicePixelRatio();
+    // drawn at the screen's own resolution, so the design is as sharp as the rest of the window
+    Render(buffer_, devicePixelRatioF());
     QPainter p(this);
     p.drawImage(0, 0, buffer_);
+}
+
+bool TKBasePanel::event(QEvent *e)
+{
+    // the window moved to another screen, perhaps of another scale
+    if (e->type() == QEvent::ScreenChangeInternal && CheckDevicePixelRatio())
+        update();
+    return QWidget::event(e);
+}
+
+bool TKBasePanel::CheckDevicePixelRatio()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == shownRatio_)
+        return false;
+    shownRatio_ = ratio;
+    if (DevicePixelRatioChangedEvent)
+        DevicePixelRatioChangedEvent();
+    return true;
 }
 
 // ---- mouse routing

@@ -143,8 +143,12 @@ public:
     TRect BandRect() const;
     bool BandActive() const { return banding_; }
 
-    // Paints the whole surface (background, objects, grips, band and outlines) into an image of the panel's size.
-    void Render(QImage &image);
+    // Paints the whole surface (background, objects, grips, band and outlines) into an image of the panel's size
+    // at a device pixel ratio (1 to 8): ratio times as many pixels each way, the panel's geometry unchanged.
+    void Render(QImage &image, qreal ratio = 1.0);
+    // Called when the panel comes to be shown at a device pixel ratio other than the last (its first showing, or
+    // the window moved to a screen of another scale), before it paints at that ratio.
+    std::function<void()> DevicePixelRatioChangedEvent;
     // Paints the label background (white, pictures, outline, grid) on a canvas of the panel's size.
     void PaintBackground(Canvas &canvas);
 
@@ -163,7 +167,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
     bool focusNextPrevChild(bool) override { return false; }
+    // Notices a change of the device pixel ratio the panel is shown at (the first showing included) and fires
+    // DevicePixelRatioChangedEvent; true when it changed.
+    bool CheckDevicePixelRatio();
 
     void PanelMouseDown(Qt::MouseButton button, int x, int y);
     void PanelMouseMove(int x, int y);
@@ -201,6 +209,7 @@ private:
     Capture capture_ = Capture::None;
     TKGraphicControl *captureObject_ = nullptr;
     QImage buffer_;
+    qreal shownRatio_ = 0; // the device pixel ratio the panel was last shown at (0: not shown yet)
     Qt::KeyboardModifiers lastModifiers_;
     std::int64_t lastPasteTime_ = 0;
     bool ownsClipboard_ = false;
