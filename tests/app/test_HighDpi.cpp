@@ -185,7 +185,9 @@ TEST_F(HighDpiTest, RenderAtScale2DrawsTextCurvesAndPicturesFinerAndOnePixelLine
     for (const TRect &box : {levelBox, slopingBox, rectangleBox}) {
         const QRect r = Scaled(box, 2);
         EXPECT_EQ(Differences(two, enlarged, r), 0) << r.x() << "," << r.y();
-        EXPECT_GT(Differences(two, QImage(two.size(), QImage::Format_RGB32), r), 0); // something is drawn there
+        QImage blank(two.size(), QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        EXPECT_GT(Differences(two, blank, r), 0) << r.x() << "," << r.y(); // something is drawn there
     }
 }
 
@@ -250,8 +252,11 @@ TEST_F(HighDpiTest, ADesignShownAtAnyRatioKeepsItsBoundsAndSavesAndPrintsTheSame
         const QString saved = dir.filePath(QStringLiteral("saved-%1.QM").arg(ratio));
         TKLabelObjectFiler().SaveLabelFile(panel, saved, layout);
         const QString pdf = dir.filePath(QStringLiteral("printed-%1.pdf").arg(ratio));
+        TPrintJob job;
+        job.Input = saved;
+        job.Output = pdf;
         QString error;
-        ASSERT_TRUE(PrintLabelFile({saved, pdf}, &error)) << error.toStdString();
+        ASSERT_TRUE(PrintLabelFile(job, &error)) << error.toStdString();
         if (ratio == 1.0) {
             firstBounds = bounds;
             firstFile = Bytes(saved);

@@ -54,14 +54,17 @@ class HighDpiScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QList<QScreen *> screens = QGuiApplication::screens();
-        if (screens.size() < 2 || screens[0]->devicePixelRatio() != 1.0 || screens[1]->devicePixelRatio() != 2.0) {
+        for (QScreen *screen : QGuiApplication::screens()) {
+            if (screen->devicePixelRatio() == 1.0)
+                standard = screen;
+            else if (screen->devicePixelRatio() == 2.0)
+                doubled = screen;
+        }
+        if (!standard || !doubled) {
             // their own run sets QM_TWO_SCREENS and must have the screens
             ASSERT_FALSE(qEnvironmentVariableIsSet("QM_TWO_SCREENS")) << "the two screens did not come up";
             GTEST_SKIP() << "needs a standard screen and one at scale 2 (the HighDpiScreens test run)";
         }
-        standard = screens[0];
-        doubled = screens[1];
         SetScreenPPI(96);
         ASSERT_TRUE(home.isValid());
         SetHomeDir(home.path());
