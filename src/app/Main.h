@@ -4,6 +4,7 @@
 
 #include "app/Settings.h"
 #include "files/LabelFile.h"
+#include "files/MergeData.h"
 #include "surface/Kqmpanel32.h"
 #include "surface/UndoHistory.h"
 
@@ -104,6 +105,17 @@ public:
     // Replaces the current layout (held in the window's precisions); callers then size the panel and show it.
     void SetLayout(const TLabelLayout &layout);
     QString FileName() const { return fileName_; }
+    // The design's merge data source (FileName empty: none), kept in its label file. Setting a different one
+    // marks the design changed; the data file's name is stored relative to the label file where it lies beside
+    // it (give it absolute or relative to the label file's folder).
+    const TMergeSource &MergeSource() const { return merge_; }
+    void SetMergeSource(const TMergeSource &source);
+    // The merge source's records as last loaded (empty without a source or when the file could not be read), and
+    // why they could not be read.
+    const TMergeTable &MergeTable() const { return mergeTable_; }
+    QString MergeProblem() const { return mergeProblem_; }
+    // Reads the merge source's data file again (after the file or the options changed); false when it cannot.
+    bool ReloadMergeData();
     bool Modified() const { return modified_; }
     bool Busy() const { return busy_; }
     bool PrintersPresent() const { return printersPresent_; }
@@ -234,6 +246,9 @@ private:
 
     TLabelLayout layout_;
     QString fileName_;
+    TMergeSource merge_;
+    TMergeTable mergeTable_;
+    QString mergeProblem_;
     QString startFile_;
     bool modified_ = false;
     bool busy_ = true;
