@@ -105,9 +105,10 @@ public:
     // Replaces the current layout (held in the window's precisions); callers then size the panel and show it.
     void SetLayout(const TLabelLayout &layout);
     QString FileName() const { return fileName_; }
-    // The design's merge data source (FileName empty: none), kept in its label file. Setting a different one
-    // marks the design changed; the data file's name is stored relative to the label file where it lies beside
-    // it (give it absolute or relative to the label file's folder).
+    // The design's merge data source (FileName empty: none), kept in its label file. While the design is open
+    // its FileName is absolute; the label file stores it relative to itself where the data file lies beside it.
+    // Setting a different one (a relative name is taken from the label file's folder) reads its data and marks
+    // the design changed; the design panel still shows the placeholders as typed.
     const TMergeSource &MergeSource() const { return merge_; }
     void SetMergeSource(const TMergeSource &source);
     // The merge source's records as last loaded (empty without a source or when the file could not be read), and

@@ -32,8 +32,9 @@ inline constexpr int kMaxMergeRecords = 1000000;
 // rows end in CRLF, LF or CR) into a table. The bytes are UTF-8, with or without a byte order mark, or
 // Windows-1252 when they are not valid UTF-8. Rows shorter than the header are kept as they are (their missing
 // values read as empty); blank lines are skipped; NUL bytes are dropped. A quote inside an unquoted field is kept
-// as a character. False, with a message naming the line in *error, for a quote that is never closed, a row
-// longer or wider than the limits above, or a file without a record.
+// as a character. UTF-16 with a byte order mark is read too. A device that cannot seek (a pipe) is read as UTF-8.
+// False, with a message naming the line in *error, for a quote that is never closed, a row longer or wider than
+// the limits above, or a file without a record.
 bool ReadCsv(QIODevice &device, const TCsvOptions &options, TMergeTable *table, QString *error);
 bool ReadCsvBytes(const QByteArray &bytes, const TCsvOptions &options, TMergeTable *table, QString *error);
 // The same from a file; "Cannot open file %s" when it cannot be read.

@@ -129,6 +129,8 @@ protected:
     // Adds "-" and the "Rotation" submenu to the context menu.
     void AddRotationMenu();
     void RunLayout(Canvas &canvas);
+    // Whether the layout must be made again: it is stale, or the merge record changed the text shown.
+    bool NeedsLayout() const;
 
 private:
     void FontChanged();
@@ -148,6 +150,7 @@ private:
     TBorderStyle borderStyle_ = bsNone;
 
     bool layoutStale_ = true;
+    QString laidOutText_; // the text (placeholders filled in) the layout was made for
     TPoint shadowOffset_;
     TPoint highlightOffset_;
     TextLayout layout_;

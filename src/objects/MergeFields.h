@@ -62,6 +62,21 @@ struct TMergeRecord {
     QString Value(QStringView field, bool *found = nullptr) const;
 };
 
+// A stretch of a text that filling in replaces: a placeholder, or dollars before a brace that stand for half as
+// many. From and Length (and NameFrom, NameLength of a placeholder's name) count characters of the text.
+struct TFieldSpan {
+    qsizetype From = 0;
+    qsizetype Length = 0;
+    qsizetype Dollars = 0;     // literal dollars the stretch begins with
+    bool IsField = false;
+    qsizetype NameFrom = 0;
+    qsizetype NameLength = 0;
+};
+// The stretches, in order (for a formatted text that is filled in place, such as a rich text document).
+std::vector<TFieldSpan> FieldSpans(QStringView text);
+// What one stretch becomes: its literal dollars, then the field's value from the record.
+QString FieldSpanText(QStringView text, const TFieldSpan &span, const TMergeRecord *record);
+
 // The text with every placeholder filled in from the record; without a record, the text as typed.
 QString ExpandFields(const QString &text, const TMergeRecord *record);
 // Whether the text holds at least one placeholder.
