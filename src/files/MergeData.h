@@ -20,6 +20,7 @@ class TWriter;
 struct TCsvOptions {
     QChar Delimiter = QLatin1Char(','); // ',' ';' '\t' '|' or any other character but a quote or a line break
     bool HasHeader = true;              // the first row names the fields; else "Field 1", "Field 2", ...
+    friend bool operator==(const TCsvOptions &, const TCsvOptions &) = default;
 };
 
 // What the reader holds to: beyond these a file is refused with a message naming the line.
@@ -59,13 +60,8 @@ struct TMergeSource {
     int FirstPosition = 1;      // the label position (from 1, row by row) the first record goes on
 
     bool IsSet() const { return !FileName.isEmpty(); }
-    friend bool operator==(const TCsvOptions &, const TCsvOptions &);
     friend bool operator==(const TMergeSource &, const TMergeSource &) = default;
 };
-inline bool operator==(const TCsvOptions &a, const TCsvOptions &b)
-{
-    return a.Delimiter == b.Delimiter && a.HasHeader == b.HasHeader;
-}
 
 // The data file's absolute path: FileName taken against the label file's folder (the current folder when the
 // design has no file yet).
