@@ -400,7 +400,9 @@ void TKBaseLabel::RunLayout(Canvas &canvas)
     SetupFont(canvas);
     const TextMetrics tm = canvas.GetTextMetrics();
     const int H = tm.Height + tm.InternalLeading + tm.ExternalLeading;
-    laidOutText_ = MergedText(caption_);
+    const LabelHost *host = Host();
+    laidOutForRecord_ = host && host->MergeRecord();
+    laidOutText_ = laidOutForRecord_ ? MergedText(caption_) : caption_;
     const int W = canvas.TextExtent(laidOutText_ + QLatin1Char(' ')).cx;
     const TPoint s = shadowOffset_;
     const TPoint h = highlightOffset_;
@@ -469,15 +471,21 @@ void TKBaseLabel::RunLayout(Canvas &canvas)
 
 bool TKBaseLabel::NeedsLayout() const
 {
-    // a merged label is measured again whenever the record gives it another text
-    return layoutStale_ || (caption_.contains(QLatin1Char('$')) && MergedText(caption_) != laidOutText_);
+    if (layoutStale_)
+        return true;
+    // a merged label is measured again whenever the record gives it another text, and once more for the design
+    // after the last record
+    const LabelHost *host = Host();
+    if (!host || !host->MergeRecord())
+        return laidOutForRecord_;
+    return !laidOutForRecord_ || MergedText(caption_) != laidOutText_;
 }
 
 void TKBaseLabel::PaintContent(Canvas &canvas)
 {
     if (NeedsLayout())
         UpdateLayout();
-    const QString &text = laidOutText_;
+    const QString text = MergedText(caption_);
     if (!transparent_) {
         CanvasPen pen = canvas.Pen();
         pen.Style = psClear;

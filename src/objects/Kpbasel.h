@@ -150,7 +150,8 @@ private:
     TBorderStyle borderStyle_ = bsNone;
 
     bool layoutStale_ = true;
-    QString laidOutText_; // the text (placeholders filled in) the layout was made for
+    QString laidOutText_;       // the text with its placeholders filled in that the layout was made for
+    bool laidOutForRecord_ = false; // the layout was made for a merge record's values
     TPoint shadowOffset_;
     TPoint highlightOffset_;
     TextLayout layout_;

@@ -234,7 +234,8 @@ TEST_F(MergePrint, PreviewShowsTheMergedLabelsOnEveryPage)
     auto *rich = new TKPRichBaseLabel(form.get());
     rich->BuildPopupMenu();
     TRichTextStore store;
-    store.SetRtf("{\\rtf1\\ansi {\\b ${Name}} lives in ${City}.\\par}");
+    // braces are escaped in RTF, as the rich text editor writes them
+    store.SetRtf("{\\rtf1\\ansi {\\b $\\{Name\\}} lives in $\\{City\\}.\\par}");
     rich->SetRTFText(&store);
     panel->AddObject(rich);
     rich->SetBounds(10, 100, 230, 30);
