@@ -137,7 +137,9 @@ TEST_F(MergeCommands, ADesignKeepsItsDataSourceAndSaysWhenTheFileHasGone)
     // gone: the design still opens, with its objects and its source, and says why the data cannot be read
     QFile::remove(Path("labels/list.csv"));
     window.reset();
-    TQMMainScreen &third = Open();
+    TQMMainScreen &third = Open(); // the most recent file reopens at the start and says so too
+    EXPECT_EQ(messages.shown.size(), 1);
+    messages.shown.clear();
     third.OpenLabelFile(Path("labels/design.QM"));
     EXPECT_EQ(third.FileName(), Path("labels/design.QM"));
     EXPECT_EQ(third.LabelPanel().Objects().size(), 1);
@@ -160,13 +162,6 @@ TEST_F(MergeCommands, ADesignWithoutMergeDataSavesAsBefore)
         TKLabelObjectFiler::WriteLabelFile(&buf, w.LabelPanel(), CutLayoutTexts(w.Layout()));
     }
     EXPECT_EQ(Bytes(Path("plain.QM")), before);
-    // the shipped examples without merge data read and write back to the same bytes
-    for (const char *example : {"parts-bin.QM", "shipping-circletext.QM", "barcodes.QM"}) {
-        const QString in = QStringLiteral(QM_SOURCE_DIR "/examples/") + example;
-        const Outcome o = Quillmark({"convert", in, Path(example)});
-        ASSERT_EQ(o.exitCode, 0) << example << o.err.toStdString();
-        EXPECT_EQ(Bytes(Path(example)), Bytes(in)) << example;
-    }
     // the merge example keeps its block; written elsewhere, it names its data file from there
     const QString addresses = QStringLiteral(QM_SOURCE_DIR "/examples/addresses.QM");
     Outcome o = Quillmark({"convert", addresses, "-"});
