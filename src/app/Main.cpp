@@ -293,7 +293,7 @@ TQMMainScreen::TQMMainScreen(QWidget *parent) : QMainWindow(parent)
     BuildMenus();
     connect(history_.get(), &TDesignHistory::Changed, this, [this] {
         UpdateUndoCommands();
-        SetChangesMade(!history_->AtSavedState());
+        SetChangesMade(!history_->AtSavedState() || merge_ != mergeSaved_);
     });
     UpdateUndoCommands();
 
@@ -839,6 +839,7 @@ bool TQMMainScreen::SaveLabelFile(const QString &fileName)
         return false;
     }
     // what was written is the saved state: undoing past it marks the design changed again
+    mergeSaved_ = merge_;
     history_->ChangeReported();
     history_->CaptureNow();
     history_->MarkSaved();
@@ -852,7 +853,7 @@ void TQMMainScreen::SetMergeSource(const TMergeSource &source)
         return;
     merge_ = absolute;
     ReloadMergeData();
-    SetChangesMade(true);
+    SetChangesMade(merge_ != mergeSaved_ || !history_->AtSavedState());
 }
 
 bool TQMMainScreen::ReloadMergeData()
@@ -877,6 +878,7 @@ bool TQMMainScreen::ReadLabelFile(const QString &fileName)
     if (!LayoutSizeUsable(record))
         return false;
     merge_ = WithAbsolutePath(merge, fileName);
+    mergeSaved_ = merge_;
     ReloadMergeData();
     layout_ = MainWindowLayout(record);
     SetLabelSizeFromInches(layout_.LabelShape, static_cast<float>(layout_.LabelHeight),
@@ -906,6 +908,7 @@ void TQMMainScreen::OpenLabelFile(QString fileName)
                                static_cast<float>(layout_.LabelWidth));
         fileName_.clear();
         merge_ = TMergeSource();
+        mergeSaved_ = merge_;
         ReloadMergeData();
         Messages::Get().Information(QStringLiteral("Unable to open ") + fileName
                                     + QStringLiteral(". Possibly corrupted, posibly not a Quillmark file"));

@@ -248,6 +248,7 @@ private:
     TLabelLayout layout_;
     QString fileName_;
     TMergeSource merge_;
+    TMergeSource mergeSaved_; // the source as the label file holds it: another one is a change to save
     TMergeTable mergeTable_;
     QString mergeProblem_;
     QString startFile_;

@@ -64,6 +64,7 @@ void TQMMainScreen::ApplyNewLayout(bool forNewLabel, bool artWasDown)
         // the old design was offered for saving before the layout was chosen
         fileName_.clear();
         merge_ = TMergeSource();
+        mergeSaved_ = merge_;
         ReloadMergeData();
         panel_->DeleteAllObjects();
     } else {
