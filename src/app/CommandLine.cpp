@@ -66,10 +66,14 @@ const std::map<QString, Subcommand> &Subcommands()
 {
     static const std::map<QString, Subcommand> commands = {
         {QStringLiteral("print"),
-         {RunPrintCommand, "FILE.QM -o OUT.pdf|- | --printer NAME [--copies N] [--pages N] [--positions LIST]",
-          "print the design over the sheet into a PDF (- for standard output) or on an installed printer",
+         {RunPrintCommand,
+          "FILE.QM -o OUT.pdf|- | --printer NAME [--copies N] [--pages N] [--positions LIST]\n"
+          "                        [--data DATA.csv [--records LIST] [--start POSITION]]",
+          "print the design over the sheet into a PDF (- for standard output) or on an installed printer;\n"
+          "             with --data one label per record of a CSV/TSV file, over as many pages as needed",
           {QStringLiteral("-o"), QStringLiteral("--output"), QStringLiteral("--pages"), QStringLiteral("--positions"),
-           QStringLiteral("--printer"), QStringLiteral("--copies")}}},
+           QStringLiteral("--printer"), QStringLiteral("--copies"), QStringLiteral("--data"), QStringLiteral("--records"),
+           QStringLiteral("--start")}}},
         {QStringLiteral("printers"),
          {RunPrintersCommand, "", "list the installed printers, the default first and marked *", {}}},
         {QStringLiteral("render"),

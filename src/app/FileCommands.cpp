@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/CommandOutput.h"
 #include "files/LabelFile.h"
+#include "files/MergeData.h"
 #include "files/Loadtpl.h"
 #include "files/ObjectStream.h"
 #include "files/Stream.h"
@@ -170,12 +171,32 @@ QString LayoutJson(const TLabelLayout &l)
     return QStringLiteral("  \"layout\": {\n    ") + fields.join(QStringLiteral(",\n    ")) + QStringLiteral("\n  }");
 }
 
+// The merge source as the file keeps it.
+QString MergeJson(const TMergeSource &m)
+{
+    const char *selection = m.Selection == TMergeSelection::Range    ? "range"
+                            : m.Selection == TMergeSelection::Ticked ? "ticked"
+                                                                     : "all";
+    const QStringList fields = {
+        QStringLiteral("\"File\": %1").arg(JsonString(m.FileName)),
+        QStringLiteral("\"Delimiter\": %1").arg(JsonString(QString(m.Options.Delimiter))),
+        QStringLiteral("\"Header\": %1").arg(m.Options.HasHeader ? QStringLiteral("true") : QStringLiteral("false")),
+        QStringLiteral("\"Selection\": \"%1\"").arg(QLatin1String(selection)),
+        QStringLiteral("\"RangeFirst\": %1").arg(m.RangeFirst),
+        QStringLiteral("\"RangeLast\": %1").arg(m.RangeLast),
+        QStringLiteral("\"Ticked\": %1").arg(JsonString(m.Ticked)),
+        QStringLiteral("\"FirstPosition\": %1").arg(m.FirstPosition),
+    };
+    return QStringLiteral("  \"merge\": {\n    ") + fields.join(QStringLiteral(",\n    ")) + QStringLiteral("\n  }");
+}
+
 // A label file loaded into a hidden panel at zoom 1.0; the file must exist. Child objects inside label objects
 // are refused unless they are asked for (keepChildren), then kept in `children`.
 struct LoadedDesign {
     QWidget form;
     TKQuillmarkPanel32 *panel = nullptr;
     TLabelLayout layout = DefaultLayout();
+    TMergeSource merge;
     Children children;
 
     explicit LoadedDesign(const QString &fileName, bool keepChildren = false)
@@ -187,7 +208,7 @@ struct LoadedDesign {
         TKLabelObjectFiler filer;
         if (keepChildren)
             filer.OnChild = [this](QObject *holder, QObject *child) { children.insert(holder, child); };
-        filer.LoadLabelFile(&form, *panel, fileName, layout);
+        filer.LoadLabelFile(&form, *panel, fileName, layout, &merge);
     }
 };
 
@@ -242,7 +263,10 @@ int RunDump(int argc, char **argv, const QStringList &args)
         for (const auto *object : design.panel->Objects())
             objects << ObjectJson(object, design.children);
         QTextStream out(stdout);
-        out << "{\n" << LayoutJson(design.layout) << ",\n  \"objects\": [\n" << objects.join(QStringLiteral(",\n"))
+        out << "{\n" << LayoutJson(design.layout) << ",\n";
+        if (design.merge.IsSet())
+            out << MergeJson(design.merge) << ",\n";
+        out << "  \"objects\": [\n" << objects.join(QStringLiteral(",\n"))
             << (objects.isEmpty() ? "" : "\n") << "  ]\n}\n";
     });
 }
@@ -255,8 +279,12 @@ int RunConvert(int argc, char **argv, const QStringList &args)
     what.output = args.size() == 2 ? args[1] : QString();
     return WithDesign(argc, argv, args, what, [&args](LoadedDesign &design) {
         const TLabelLayout layout = PrepareSave(*design.panel, design.layout);
+        // the data file is named from where the new file lies
+        TMergeSource merge = design.merge;
+        if (merge.IsSet() && args[1] != QLatin1String("-"))
+            merge.FileName = StoredMergeFileName(MergeDataPath(merge, args[0]), args[1]);
         WriteOutput(args[1], [&](QIODevice &device) {
-            TKLabelObjectFiler::WriteLabelFile(&device, *design.panel, layout);
+            TKLabelObjectFiler::WriteLabelFile(&device, *design.panel, layout, &merge);
         });
     });
 }

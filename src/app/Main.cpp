@@ -305,7 +305,7 @@ TQMMainScreen::TQMMainScreen(QWidget *parent) : QMainWindow(parent)
     BuildMenus();
     connect(history_.get(), &TDesignHistory::Changed, this, [this] {
         UpdateUndoCommands();
-        SetChangesMade(!history_->AtSavedState());
+        SetChangesMade(!history_->AtSavedState() || merge_ != mergeSaved_);
     });
     UpdateUndoCommands();
 
@@ -836,7 +836,9 @@ bool TQMMainScreen::SaveLabelFile(const QString &fileName)
     RemoveObjectsOutside();
     QString error;
     try {
-        TKLabelObjectFiler().SaveLabelFile(*panel_, fileName, CutLayoutTexts(layout_));
+        TMergeSource stored = merge_;
+        stored.FileName = StoredMergeFileName(merge_.FileName, fileName);
+        TKLabelObjectFiler().SaveLabelFile(*panel_, fileName, CutLayoutTexts(layout_), &stored);
     } catch (const EStreamError &e) {
         error = e.Message();
     } catch (const std::exception &e) {
@@ -849,23 +851,47 @@ bool TQMMainScreen::SaveLabelFile(const QString &fileName)
         return false;
     }
     // what was written is the saved state: undoing past it marks the design changed again
+    mergeSaved_ = merge_;
     history_->ChangeReported();
     history_->CaptureNow();
     history_->MarkSaved();
     return true;
 }
 
+void TQMMainScreen::SetMergeSource(const TMergeSource &source)
+{
+    const TMergeSource absolute = WithAbsolutePath(source, fileName_);
+    if (absolute == merge_)
+        return;
+    merge_ = absolute;
+    ReloadMergeData();
+    SetChangesMade(merge_ != mergeSaved_ || !history_->AtSavedState());
+}
+
+bool TQMMainScreen::ReloadMergeData()
+{
+    mergeTable_.Clear();
+    mergeProblem_.clear();
+    if (!merge_.IsSet())
+        return false;
+    return LoadMergeData(merge_, fileName_, &mergeTable_, &mergeProblem_);
+}
+
 bool TQMMainScreen::ReadLabelFile(const QString &fileName)
 {
     panel_->DeleteAllObjects();
     TLabelLayout record = layout_;
+    TMergeSource merge;
     try {
-        TKLabelObjectFiler().LoadLabelFile(this, *panel_, fileName, record);
+        TKLabelObjectFiler().LoadLabelFile(this, *panel_, fileName, record, &merge);
     } catch (const std::exception &) {
         return false;
     }
     if (!LayoutSizeUsable(record))
         return false;
+    merge_ = WithAbsolutePath(merge, fileName);
+    mergeSaved_ = merge_;
+    ReloadMergeData();
     layout_ = MainWindowLayout(record);
     SetLabelSizeFromInches(layout_.LabelShape, static_cast<float>(layout_.LabelHeight),
                            static_cast<float>(layout_.LabelWidth));
@@ -893,6 +919,9 @@ void TQMMainScreen::OpenLabelFile(QString fileName)
         SetLabelSizeFromInches(layout_.LabelShape, static_cast<float>(layout_.LabelHeight),
                                static_cast<float>(layout_.LabelWidth));
         fileName_.clear();
+        merge_ = TMergeSource();
+        mergeSaved_ = merge_;
+        ReloadMergeData();
         Messages::Get().Information(QStringLiteral("Unable to open ") + fileName
                                     + QStringLiteral(". Possibly corrupted, posibly not a Quillmark file"));
     }
@@ -900,6 +929,10 @@ void TQMMainScreen::OpenLabelFile(QString fileName)
     SetChangesMade(false);
     QCoreApplication::processEvents();
     busy_ = false;
+    // a design whose data file has gone opens all the same, and says so
+    if (merge_.IsSet() && !mergeProblem_.isEmpty())
+        Messages::Get().Information(QStringLiteral("The merge data of %1 cannot be read:\r%2")
+                                        .arg(QFileInfo(fileName_).fileName(), mergeProblem_));
     SetButtons();
     panel_->SetZoom(zoom);
     panel_->update();

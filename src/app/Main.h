@@ -4,6 +4,7 @@
 
 #include "app/Settings.h"
 #include "files/LabelFile.h"
+#include "files/MergeData.h"
 #include "surface/Kqmpanel32.h"
 #include "surface/UndoHistory.h"
 
@@ -105,6 +106,18 @@ public:
     // Replaces the current layout (held in the window's precisions); callers then size the panel and show it.
     void SetLayout(const TLabelLayout &layout);
     QString FileName() const { return fileName_; }
+    // The design's merge data source (FileName empty: none), kept in its label file. While the design is open
+    // its FileName is absolute; the label file stores it relative to itself where the data file lies beside it.
+    // Setting a different one (a relative name is taken from the label file's folder) reads its data and marks
+    // the design changed; the design panel still shows the placeholders as typed.
+    const TMergeSource &MergeSource() const { return merge_; }
+    void SetMergeSource(const TMergeSource &source);
+    // The merge source's records as last loaded (empty without a source or when the file could not be read), and
+    // why they could not be read.
+    const TMergeTable &MergeTable() const { return mergeTable_; }
+    QString MergeProblem() const { return mergeProblem_; }
+    // Reads the merge source's data file again (after the file or the options changed); false when it cannot.
+    bool ReloadMergeData();
     bool Modified() const { return modified_; }
     bool Busy() const { return busy_; }
     bool PrintersPresent() const { return printersPresent_; }
@@ -235,6 +248,10 @@ private:
 
     TLabelLayout layout_;
     QString fileName_;
+    TMergeSource merge_;
+    TMergeSource mergeSaved_; // the source as the label file holds it: another one is a change to save
+    TMergeTable mergeTable_;
+    QString mergeProblem_;
     QString startFile_;
     bool modified_ = false;
     bool busy_ = true;

@@ -63,6 +63,9 @@ void TQMMainScreen::ApplyNewLayout(bool forNewLabel, bool artWasDown)
     if (forNewLabel) {
         // the old design was offered for saving before the layout was chosen
         fileName_.clear();
+        merge_ = TMergeSource();
+        mergeSaved_ = merge_;
+        ReloadMergeData();
         panel_->DeleteAllObjects();
     } else {
         panel_->PullObjectsInside();
@@ -121,7 +124,8 @@ void TQMMainScreen::mnuPrintClick()
         Messages::Get().Information(QString::fromLatin1(kNoPrinters));
         return;
     }
-    PrintOrPreview(*panel_, layout_, this, {}, printerEngine_.get());
+    // the scratch file lies in the program's folder: it names the data file by its absolute path
+    PrintOrPreview(*panel_, layout_, this, {}, printerEngine_.get(), merge_.IsSet() ? &merge_ : nullptr);
 }
 
 void TQMMainScreen::mnuPrintSetupClick()

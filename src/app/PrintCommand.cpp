@@ -19,8 +19,10 @@
 namespace qm {
 namespace {
 
-constexpr const char *kUsage = "usage: quillmark print FILE.QM -o OUT.pdf|- [--pages N] [--positions LIST]\n"
-                               "       quillmark print FILE.QM --printer NAME [--copies N] [--pages N] [--positions LIST]\n";
+constexpr const char *kUsage =
+    "usage: quillmark print FILE.QM -o OUT.pdf|- [--pages N] [--positions LIST]\n"
+    "       quillmark print FILE.QM --printer NAME [--copies N] [--pages N] [--positions LIST]\n"
+    "       merge data: [--data DATA.csv] [--records LIST] [--start POSITION] instead of --pages\n";
 
 void Complain(const QString &text)
 {
@@ -36,6 +38,10 @@ struct PrintArgs {
     QString printer;
     int copies = 1;
     bool copiesGiven = false;
+    bool pagesGiven = false;
+    QString data;
+    QString records;
+    int start = 0;
 };
 
 // Reads the arguments after "print"; false (with a message on stderr) when they are not usable.
@@ -62,6 +68,31 @@ bool ParseArgs(const QStringList &args, PrintArgs &out)
             out.pages = v.toInt(&ok);
             if (!ok || out.pages < 1 || out.pages > 9999) {
                 Complain(QStringLiteral("--pages must be a number from 1 to 9999"));
+                return false;
+            }
+            out.pagesGiven = true;
+        } else if (a == QLatin1String("--data")) {
+            if (!value(&out.data))
+                return false;
+            if (out.data.isEmpty()) {
+                Complain(QStringLiteral("--data needs a data file"));
+                return false;
+            }
+        } else if (a == QLatin1String("--records")) {
+            if (!value(&out.records))
+                return false;
+            if (out.records.trimmed().isEmpty()) {
+                Complain(QStringLiteral("--records needs record numbers such as 1-100,250"));
+                return false;
+            }
+        } else if (a == QLatin1String("--start")) {
+            QString v;
+            if (!value(&v))
+                return false;
+            bool ok = false;
+            out.start = v.toInt(&ok);
+            if (!ok || out.start < 1 || out.start > 501) {
+                Complain(QStringLiteral("--start must be a label position from 1"));
                 return false;
             }
         } else if (a == QLatin1String("--printer")) {
@@ -100,6 +131,10 @@ bool ParseArgs(const QStringList &args, PrintArgs &out)
         Complain(QStringLiteral("-o and --printer cannot be given together: print into a file or on a printer"));
         return false;
     }
+    if (out.pagesGiven && !out.data.isEmpty()) {
+        Complain(QStringLiteral("--pages cannot be given with --data: the records decide the pages"));
+        return false;
+    }
     if (out.copiesGiven && out.printer.isEmpty()) {
         Complain(QStringLiteral("--copies goes with --printer"));
         return false;
@@ -134,6 +169,9 @@ int PrintOnPrinter(const PrintArgs &parsed)
     job.Positions = parsed.positions;
     job.Printer = parsed.printer;
     job.Copies = parsed.copies;
+    job.Data = parsed.data;
+    job.Records = parsed.records;
+    job.StartPosition = parsed.start;
     QString error;
     bool badPositions = false;
     if (!PrintLabelFile(job, &error, &badPositions)) {
@@ -196,6 +234,9 @@ int RunPrintCommand(int argc, char **argv, const QStringList &args)
     job.Output = scratch.filePath(QStringLiteral("print.pdf"));
     job.Pages = parsed.pages;
     job.Positions = parsed.positionsGiven ? parsed.positions : QString();
+    job.Data = parsed.data;
+    job.Records = parsed.records;
+    job.StartPosition = parsed.start;
     if (parsed.positionsGiven && parsed.positions.trimmed().isEmpty()) {
         Complain(QStringLiteral("Need at least one label selected"));
         return 2;

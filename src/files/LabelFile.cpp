@@ -2,6 +2,7 @@
 #include "files/LabelFile.h"
 
 #include "files/ClassRegistry.h"
+#include "files/MergeData.h"
 #include "files/ObjectStream.h"
 #include "objects/KGraphc.h"
 
@@ -68,6 +69,20 @@ void WriteObjects(TWriter &w, const QList<TKGraphicControl *> &objects)
     for (const TKGraphicControl *o : objects)
         WriteRootObject(w, o);
     w.WriteListEnd();
+}
+
+// Whether bytes follow; a device that cannot tell (a pipe) is asked for the next one.
+bool MoreToRead(TReader &r)
+{
+    const qint64 left = r.Remaining();
+    if (left >= 0)
+        return left > 0;
+    try {
+        r.NextValue();
+        return true;
+    } catch (const EReadError &) {
+        return false;
+    }
 }
 
 QString Inches(double v)
@@ -276,40 +291,52 @@ QList<TKGraphicControl *> TKLabelObjectFiler::ReadObjectList(TReader &reader, QO
     return created;
 }
 
-void TKLabelObjectFiler::SaveLabelFile(LabelHost &panel, const QString &fileName, const TLabelLayout &layout)
+void TKLabelObjectFiler::SaveLabelFile(LabelHost &panel, const QString &fileName, const TLabelLayout &layout,
+                                       const TMergeSource *merge)
 {
-    WriteFileThrough(fileName, [&](QIODevice &device) { WriteLabelFile(&device, panel, layout); });
+    WriteFileThrough(fileName, [&](QIODevice &device) { WriteLabelFile(&device, panel, layout, merge); });
 }
 
-void TKLabelObjectFiler::WriteLabelFile(QIODevice *device, LabelHost &panel, const TLabelLayout &layout)
+void TKLabelObjectFiler::WriteLabelFile(QIODevice *device, LabelHost &panel, const TLabelLayout &layout,
+                                        const TMergeSource *merge)
 {
     TWriter w(device);
     WriteObjects(w, panel.Objects());
     w.WriteListBegin();
     WriteLayoutFields(w, layout);
     w.WriteListEnd();
+    // after the layout record, where a reader that knows nothing of merge data has already stopped
+    if (merge && merge->IsSet())
+        WriteMergeBlock(w, *merge);
     w.FlushBuffer();
 }
 
 void TKLabelObjectFiler::LoadLabelFile(QObject *owner, LabelHost &panel, const QString &fileName,
-                                       TLabelLayout &layout)
+                                       TLabelLayout &layout, TMergeSource *merge)
 {
     if (!QFile::exists(fileName))
         return;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFilerError(QStringLiteral("Cannot open file %1").arg(fileName));
-    ReadLabelFile(&file, owner, panel, layout);
+    ReadLabelFile(&file, owner, panel, layout, merge);
 }
 
-void TKLabelObjectFiler::ReadLabelFile(QIODevice *device, QObject *owner, LabelHost &panel, TLabelLayout &layout)
+void TKLabelObjectFiler::ReadLabelFile(QIODevice *device, QObject *owner, LabelHost &panel, TLabelLayout &layout,
+                                       TMergeSource *merge)
 {
     TReader r(device);
     ReadObjectList(r, owner, panel);
     r.ReadListBegin();
     const TLabelLayout read = ReadLayoutFields(r);
     r.ReadListEnd();
+    TMergeSource source;
+    // a merge block is the only thing that may follow the layout record
+    if (merge && MoreToRead(r) && r.NextValue() == stList)
+        source = ReadMergeBlock(r);
     layout = read;
+    if (merge)
+        *merge = source;
 }
 
 void TKLabelObjectFiler::SaveSelection(const QList<TKGraphicControl *> &selection, const QString &fileName)

@@ -14,6 +14,7 @@ namespace qm {
 
 class LabelHost;
 class TKGraphicControl;
+struct TMergeSource;
 
 // One sheet of labels; lengths in inches, in the order the file and the catalogue store them.
 struct TLabelLayout {
@@ -83,15 +84,22 @@ class TKLabelObjectFiler {
 public:
     TKLabelObjectFiler() = default;
 
-    // Writes the panel's objects in child order, then the layout, through WriteFileThrough.
-    void SaveLabelFile(LabelHost &panel, const QString &fileName, const TLabelLayout &layout);
+    // Writes the panel's objects in child order, then the layout, through WriteFileThrough; then the merge block
+    // when a merge source is given and set (a design without merge data is written exactly as before).
+    void SaveLabelFile(LabelHost &panel, const QString &fileName, const TLabelLayout &layout,
+                       const TMergeSource *merge = nullptr);
     // The same onto an open device; "Stream write error" when it does not take every byte.
-    static void WriteLabelFile(QIODevice *device, LabelHost &panel, const TLabelLayout &layout);
-    // Does nothing when the file does not exist. Objects read before a failure stay on the panel; the layout is
-    // assigned only when the whole file was read. "Cannot open file %s" when it cannot be opened.
-    void LoadLabelFile(QObject *owner, LabelHost &panel, const QString &fileName, TLabelLayout &layout);
-    // The same from an open device, left after the last byte of the file's layout record.
-    void ReadLabelFile(QIODevice *device, QObject *owner, LabelHost &panel, TLabelLayout &layout);
+    static void WriteLabelFile(QIODevice *device, LabelHost &panel, const TLabelLayout &layout,
+                               const TMergeSource *merge = nullptr);
+    // Does nothing when the file does not exist. Objects read before a failure stay on the panel; the layout (and
+    // the merge source, when asked for: the file's, or none) is assigned only when the whole file was read.
+    // "Cannot open file %s" when it cannot be opened.
+    void LoadLabelFile(QObject *owner, LabelHost &panel, const QString &fileName, TLabelLayout &layout,
+                       TMergeSource *merge = nullptr);
+    // The same from an open device, left after the last byte of the file's layout record (or of its merge block
+    // when a merge source was asked for).
+    void ReadLabelFile(QIODevice *device, QObject *owner, LabelHost &panel, TLabelLayout &layout,
+                       TMergeSource *merge = nullptr);
     // The selected objects in selection order as an object list; nothing is written for an empty selection.
     void SaveSelection(const QList<TKGraphicControl *> &selection, const QString &fileName);
     void SaveObject(TKGraphicControl *object, const QString &fileName);

@@ -1,6 +1,8 @@
 // TKGraphicControl: bounds, zoom, change notification, selection grips, centring and the standard menu.
 #include "objects/KGraphc.h"
 
+#include "objects/MergeFields.h"
+
 #include "platform/Fonts.h"
 #include "platform/Rounding.h"
 
@@ -45,6 +47,14 @@ TKGraphicControl::~TKGraphicControl() = default;
 LabelHost *TKGraphicControl::Host() const
 {
     return dynamic_cast<LabelHost *>(parent());
+}
+
+QString TKGraphicControl::MergedText(const QString &text) const
+{
+    if (!text.contains(QLatin1Char('$')))
+        return text;
+    const LabelHost *host = Host();
+    return ExpandFields(text, host ? host->MergeRecord() : nullptr);
 }
 
 void TKGraphicControl::SetBounds(int left, int top, int width, int height)

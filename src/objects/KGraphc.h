@@ -23,6 +23,7 @@
 namespace qm {
 
 class TKGraphicControl;
+struct TMergeRecord;
 
 // The bounds an object can hold, whatever a file or a command asks: coordinates within ±kMaxObjectCoordinate,
 // widths and heights from 1 to kMaxObjectExtent. Sums and zoom products of them stay far inside int, and no
@@ -49,6 +50,8 @@ public:
     virtual int HostHeight() const = 0;
     virtual float HostZoom() const = 0;
     virtual bool IsPrinting() const = 0;
+    // The record whose values the objects' ${Field} placeholders show, or null (they show as typed).
+    virtual const TMergeRecord *MergeRecord() const { return nullptr; }
 
     virtual void FireLabelChanged() = 0;
     // Asks the panel to refit the selection handle after the current input event.
@@ -171,6 +174,9 @@ public:
     std::function<void(QObject *sender)> OnEdit;
 
 protected:
+    // A text with its ${Field} placeholders filled in from the host's merge record; as typed without one. Every
+    // text object shows and prints its text through this.
+    QString MergedText(const QString &text) const;
     // The canvas font for a font at the current zoom: size trunc(points × ScaleFactor) unless it is 1.0.
     CanvasFont ScaledFont(const TFont &font) const;
 

@@ -400,7 +400,10 @@ void TKBaseLabel::RunLayout(Canvas &canvas)
     SetupFont(canvas);
     const TextMetrics tm = canvas.GetTextMetrics();
     const int H = tm.Height + tm.InternalLeading + tm.ExternalLeading;
-    const int W = canvas.TextExtent(caption_ + QLatin1Char(' ')).cx;
+    const LabelHost *host = Host();
+    laidOutForRecord_ = host && host->MergeRecord();
+    laidOutText_ = laidOutForRecord_ ? MergedText(caption_) : caption_;
+    const int W = canvas.TextExtent(laidOutText_ + QLatin1Char(' ')).cx;
     const TPoint s = shadowOffset_;
     const TPoint h = highlightOffset_;
     const int mx = std::max({0, -s.X, -h.X});
@@ -466,10 +469,23 @@ void TKBaseLabel::RunLayout(Canvas &canvas)
     layoutStale_ = false;
 }
 
-void TKBaseLabel::PaintContent(Canvas &canvas)
+bool TKBaseLabel::NeedsLayout() const
 {
     if (layoutStale_)
+        return true;
+    // a merged label is measured again whenever the record gives it another text, and once more for the design
+    // after the last record
+    const LabelHost *host = Host();
+    if (!host || !host->MergeRecord())
+        return laidOutForRecord_;
+    return !laidOutForRecord_ || MergedText(caption_) != laidOutText_;
+}
+
+void TKBaseLabel::PaintContent(Canvas &canvas)
+{
+    if (NeedsLayout())
         UpdateLayout();
+    const QString text = MergedText(caption_);
     if (!transparent_) {
         CanvasPen pen = canvas.Pen();
         pen.Style = psClear;
@@ -490,16 +506,16 @@ void TKBaseLabel::PaintContent(Canvas &canvas)
     if (depthShadow_ > 0 && directionShadow_ != sdNone) {
         f.Color = colorShadow_;
         canvas.SetFont(f);
-        canvas.TextRect(layout_.Shadow, layout_.ShadowOrigin.X, layout_.ShadowOrigin.Y, caption_);
+        canvas.TextRect(layout_.Shadow, layout_.ShadowOrigin.X, layout_.ShadowOrigin.Y, text);
     }
     if (depthHighlight_ > 0 && directionHighlight_ != hdNone) {
         f.Color = colorHighlight_;
         canvas.SetFont(f);
-        canvas.TextRect(layout_.Highlight, layout_.HighlightOrigin.X, layout_.HighlightOrigin.Y, caption_);
+        canvas.TextRect(layout_.Highlight, layout_.HighlightOrigin.X, layout_.HighlightOrigin.Y, text);
     }
     f.Color = font_->Color();
     canvas.SetFont(f);
-    canvas.TextRect(layout_.Main, layout_.MainOrigin.X, layout_.MainOrigin.Y, caption_);
+    canvas.TextRect(layout_.Main, layout_.MainOrigin.X, layout_.MainOrigin.Y, text);
     if (angle_ != 0)
         ResetEscapement(canvas);
 
@@ -532,10 +548,11 @@ void TKBaseLabel::FitToText()
     SetupFont(canvas);
     const int bx = std::max({layout_.Main.Left, layout_.Shadow.Left, layout_.Highlight.Left});
     const int by = std::max({layout_.Main.Top, layout_.Shadow.Top, layout_.Highlight.Top});
-    const int needW = bx + canvas.TextExtent(caption_ + QStringLiteral("     ")).cx;
+    const QString text = MergedText(caption_);
+    const int needW = bx + canvas.TextExtent(text + QStringLiteral("     ")).cx;
     if (Width() < needW)
         SetWidth(needW);
-    const int needH = by + canvas.TextExtent(caption_).cy;
+    const int needH = by + canvas.TextExtent(text).cy;
     if (Height() < needH)
         SetHeight(needH);
     layoutStale_ = true;

@@ -129,6 +129,8 @@ protected:
     // Adds "-" and the "Rotation" submenu to the context menu.
     void AddRotationMenu();
     void RunLayout(Canvas &canvas);
+    // Whether the layout must be made again: it is stale, or the merge record changed the text shown.
+    bool NeedsLayout() const;
 
 private:
     void FontChanged();
@@ -148,6 +150,8 @@ private:
     TBorderStyle borderStyle_ = bsNone;
 
     bool layoutStale_ = true;
+    QString laidOutText_;       // the text with its placeholders filled in that the layout was made for
+    bool laidOutForRecord_ = false; // the layout was made for a merge record's values
     TPoint shadowOffset_;
     TPoint highlightOffset_;
     TextLayout layout_;

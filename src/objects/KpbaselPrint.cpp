@@ -9,7 +9,7 @@ namespace qm {
 void TKBaseLabel::PrintOn(Report &report, double X, double Y)
 {
     // a stale layout may still resize the box, and the recording must have the final size
-    if (LayoutStale())
+    if (NeedsLayout())
         UpdateLayout();
     const double ppi = ScreenPPI();
     RecordingCanvas recorder(Width(), Height());

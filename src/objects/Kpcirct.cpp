@@ -292,7 +292,8 @@ void TKPCircleText::PaintContent(Canvas &canvas)
     CanvasBrush clear = canvas.Brush();
     clear.Style = bsClear;
     canvas.SetBrush(clear);
-    if (caption_.isEmpty())
+    const QString text = MergedText(caption_);
+    if (text.isEmpty())
         return;
 
     const TextMetrics tm = canvas.GetTextMetrics();
@@ -311,7 +312,7 @@ void TKPCircleText::PaintContent(Canvas &canvas)
     canvas.SetTextAlign(TA_BOTTOM | TA_CENTER);
     canvas.SetBkMode(BkMode::Transparent);
     const CanvasFont upright = canvas.Font();
-    for (const PlacedLetter &p : PlaceLetters(in, caption_)) {
+    for (const PlacedLetter &p : PlaceLetters(in, text)) {
         if (!p.Inside)
             continue;
         if (drawLettersAngled_) {

@@ -197,9 +197,24 @@ QStringList TKMultiLineBaseLabel::PaintedLines() const
     return lines;
 }
 
+QStringList TKMultiLineBaseLabel::ShownLines()
+{
+    const QString typed = items_->Lines().join(QLatin1Char('\n'));
+    const QString merged = MergedText(typed);
+    if (merged == typed)
+        return PaintedLines();
+    // filled in from a merge record: re-flowed for this record; empty values leave their lines empty, never the
+    // design's "<blank>"
+    if (!wordWrap_)
+        return merged.split(QLatin1Char('\n'));
+    Canvas &measure = OwnCanvas();
+    measure.SetFont(ScaledFont(*font_));
+    return WrapText(merged, Width() - WrapFrame, [&measure](const QString &t) { return measure.TextExtent(t).cx; });
+}
+
 void TKMultiLineBaseLabel::PaintContent(Canvas &canvas)
 {
-    const QStringList lines = PaintedLines();
+    const QStringList lines = ShownLines();
     canvas.SetFont(ScaledFont(*font_));
     CanvasBrush clear = canvas.Brush();
     clear.Style = bsClear;

@@ -53,6 +53,8 @@ public:
     const QStringList &WrappedLines() const { return wrapped_; }
     // The lines painting shows: the wrapped ones when wrapping, else the items, with the "<blank>" placeholder.
     QStringList PaintedLines() const;
+    // The lines painting and printing show: PaintedLines, or with a merge record the filled-in text's lines.
+    QStringList ShownLines();
     // Re-flows the items to the box's width (only when wrapping).
     void Rewrap();
 

@@ -1,13 +1,17 @@
 // TKPRichBaseLabel: properties, the master engine look-up, menu, editor, painting and printing.
 #include "objects/Kprichl.h"
 
+#include "objects/MergeFields.h"
 #include "platform/Editors.h"
 #include "platform/Fonts.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Rounding.h"
 #include "richtext/WPRichText.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
+
+#include <memory>
 
 namespace qm {
 
@@ -119,6 +123,32 @@ int TKPRichBaseLabel::PageHeightTwips() const
     return static_cast<int>(Trunc(static_cast<long double>(Height()) / ScaleFactor() / ScreenPPI() * 1440));
 }
 
+namespace {
+
+// A copy of the document with its placeholders filled in from the record, each value in the format of the text it
+// replaces; null when the document holds none.
+std::unique_ptr<QTextDocument> MergedDocument(const QTextDocument &document, const TMergeRecord &record)
+{
+    const QString raw = document.toRawText();
+    if (!raw.contains(QLatin1Char('$')))
+        return nullptr;
+    const std::vector<TFieldSpan> spans = FieldSpans(raw);
+    if (spans.empty())
+        return nullptr;
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->setParent(nullptr);
+    // from the end, so that the earlier positions stay where they are
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
+        QTextCursor cursor(copy.get());
+        cursor.setPosition(int(it->From));
+        cursor.setPosition(int(it->From + it->Length), QTextCursor::KeepAnchor);
+        cursor.insertText(FieldSpanText(raw, *it, &record));
+    }
+    return copy;
+}
+
+} // namespace
+
 void TKPRichBaseLabel::PaintContent(Canvas &canvas)
 {
     if (!master_)
@@ -141,7 +171,10 @@ void TKPRichBaseLabel::PaintContent(Canvas &canvas)
         master_->SetBackgroundColor(bgColor_);
         canvas.FillRect({0, 0, W, H});
     }
-    master_->SetDocument(Document());
+    const LabelHost *host = Host();
+    const TMergeRecord *record = host ? host->MergeRecord() : nullptr;
+    std::unique_ptr<QTextDocument> merged = record ? MergedDocument(Document(), *record) : nullptr;
+    master_->SetDocument(merged ? *merged : Document());
     master_->SetZoom(static_cast<int>(Trunc(static_cast<long double>(ScaleFactor()) * 100)));
     master_->SetPage({PageWidthTwips(), PageHeightTwips(), 0, 0, 0, 0});
     master_->SetWordWrap(true);

@@ -183,7 +183,16 @@ TLabelPrintPrep::~TLabelPrintPrep()
 void TLabelPrintPrep::LoadDesign(const QString &fileName)
 {
     TLabelLayout ignored;
-    TKLabelObjectFiler().LoadLabelFile(this, *panel_, fileName, ignored);
+    TKLabelObjectFiler().LoadLabelFile(this, *panel_, fileName, ignored, &merge_);
+    mergeTable_.Clear();
+    mergeProblem_.clear();
+    if (merge_.IsSet() && !LoadMergeData(merge_, fileName, &mergeTable_, &mergeProblem_))
+        mergeTable_.Clear();
+    // the records decide the number of pages
+    pages_->setEnabled(!merge_.IsSet());
+    pages_->setMinimum(merge_.IsSet() ? 0 : 1);
+    pages_->setSpecialValueText(merge_.IsSet() ? QStringLiteral("as many as needed") : QString());
+    pages_->setValue(merge_.IsSet() ? 0 : 1);
 }
 
 void TLabelPrintPrep::SetLabelsPerPageCaption(const QString &caption)
@@ -197,7 +206,7 @@ void TLabelPrintPrep::Activate()
     const double s = 0.2 * ppi_;
     picture_->setMinimumSize(static_cast<int>(Trunc(layout_.PageWidth * s)) + 20,
                              static_cast<int>(Trunc(layout_.PageHeight * s)) + 20);
-    pages_->setValue(1);
+    pages_->setValue(merge_.IsSet() ? 0 : 1);
     picture_->update();
 }
 
@@ -308,6 +317,16 @@ void TLabelPrintPrep::Run(TPrintMode mode)
         Messages::Get().Information(QStringLiteral("Need at least one label selected"));
         return;
     }
+    std::vector<int> records;
+    if (merge_.IsSet()) {
+        QString why = mergeProblem_;
+        if (why.isEmpty())
+            SelectedRecords(merge_, mergeTable_.RecordCount(), &records, &why);
+        if (!why.isEmpty()) {
+            Messages::Get().Information(why);
+            return;
+        }
+    }
     std::unique_ptr<Report> report;
     RecordedReport *recording = nullptr;
     if (mode == TPrintMode::Preview) {
@@ -326,6 +345,8 @@ void TLabelPrintPrep::Run(TPrintMode mode)
     const TSheetGeometry geometry = SheetGeometry(layout_, LoadFineTune());
     {
         TLabelPrinter status(*panel_, geometry, positions_, std::max(1, Pages()), mode, *report, this);
+        if (merge_.IsSet())
+            status.Printer().SetMerge(&mergeTable_, records, merge_.FirstPosition);
         ShowModal(status);
         lastAborted_ = status.Aborted() || !status.Finished();
     }
@@ -352,7 +373,8 @@ QString PrintScratchFile(const QString &folder)
 }
 
 void PrintOrPreview(TKBasePanel &panel, const TLabelLayout &layout, QWidget *mainWindow,
-                    const std::function<void(TLabelPrintPrep &)> &prepare, TReportPrinter *engine)
+                    const std::function<void(TLabelPrintPrep &)> &prepare, TReportPrinter *engine,
+                    const TMergeSource *merge)
 {
     QString scratch;
     try {
@@ -378,7 +400,7 @@ void PrintOrPreview(TKBasePanel &panel, const TLabelLayout &layout, QWidget *mai
         if (scratch.isEmpty())
             throw std::runtime_error("no scratch file name is free");
         try {
-            TKLabelObjectFiler().SaveLabelFile(panel, scratch, record);
+            TKLabelObjectFiler().SaveLabelFile(panel, scratch, record, merge);
         } catch (...) {
             if (zoom != 1.0f)
                 panel.SetZoom(zoom);

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "files/LabelFile.h"
+#include "files/MergeData.h"
 #include "platform/Types.h"
 #include "printing/Printlbl.h"
 
 #include <QDialog>
 #include <QVector>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -41,8 +43,18 @@ public:
                              TReportPrinter *engine = nullptr);
     ~TLabelPrintPrep() override;
 
-    // Loads a label file into the hidden panel, the dialog owning the objects.
+    // Loads a label file into the hidden panel, the dialog owning the objects, with its merge source (whose data
+    // file is then read; the scratch file names it by its absolute path).
     void LoadDesign(const QString &fileName);
+    // The design's merge source and records: with one, every run prints one label per selected record from the
+    // first position on, over as many pages as needed, and the number of pages is not asked for.
+    const TMergeSource &MergeSource() const { return merge_; }
+    const TMergeTable &MergeTable() const { return mergeTable_; }
+    // Why the merge data could not be read, or empty.
+    QString MergeProblem() const { return mergeProblem_; }
+    // The position (from 1) the first record goes on.
+    int FirstPosition() const { return merge_.FirstPosition; }
+    void SetFirstPosition(int position) { merge_.FirstPosition = std::max(1, position); }
     TKQuillmarkPanel32 &Panel() { return *panel_; }
     void SetLabelsPerPageCaption(const QString &caption);
 
@@ -101,6 +113,9 @@ private:
     QSpinBox *pages_ = nullptr;
     QLabel *perPage_ = nullptr;
     bool lastAborted_ = false;
+    TMergeSource merge_;
+    TMergeTable mergeTable_;
+    QString mergeProblem_;
     friend class TSheetPicture;
 };
 
@@ -108,8 +123,10 @@ private:
 // directory into the dialog, which is shown modally; the scratch file is deleted afterwards. Errors show
 // "An error was encountered trying Print/Preview.\r (possibly Printer Driver related)". prepare (optional)
 // is given the dialog instead of it being shown. engine (optional) is the main window's printer engine.
+// merge (optional) is the design's merge source with its data file's absolute path, carried by the scratch file.
 void PrintOrPreview(TKBasePanel &panel, const TLabelLayout &layout, QWidget *mainWindow,
-                    const std::function<void(TLabelPrintPrep &)> &prepare = {}, TReportPrinter *engine = nullptr);
+                    const std::function<void(TLabelPrintPrep &)> &prepare = {}, TReportPrinter *engine = nullptr,
+                    const TMergeSource *merge = nullptr);
 
 // The scratch file name: "QM" + N + ".TMP" in the folder for the first N from 0 to 99999 not in use.
 QString PrintScratchFile(const QString &folder);

@@ -2,6 +2,7 @@
 #include "printing/PrintJob.h"
 
 #include "files/LabelFile.h"
+#include "files/MergeData.h"
 #include "platform/Fonts.h"
 #include "platform/Rounding.h"
 #include "printing/PainterReport.h"
@@ -10,6 +11,7 @@
 #include "richtext/WPRichText.h"
 #include "surface/Kqmpanel32.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -19,7 +21,7 @@
 
 namespace qm {
 
-bool PrintLabelFile(const TPrintJob &job, QString *error, bool *badPositions, int *labels)
+bool PrintLabelFile(const TPrintJob &job, QString *error, bool *badPositions, int *labels, int *pages)
 {
     auto fail = [&](const QString &why, bool positions = false) {
         if (error)
@@ -35,9 +37,10 @@ bool PrintLabelFile(const TPrintJob &job, QString *error, bool *badPositions, in
     auto *panel = new TKQuillmarkPanel32(&form, &form);
     panel->SetZoom(1.0f);
     TLabelLayout layout = DefaultLayout();
+    TMergeSource merge;
     try {
         TKLabelObjectFiler filer;
-        filer.LoadLabelFile(&form, *panel, job.Input, layout);
+        filer.LoadLabelFile(&form, *panel, job.Input, layout, &merge);
     } catch (const std::exception &e) {
         return fail(QString::fromUtf8(e.what()));
     }
@@ -53,6 +56,36 @@ bool PrintLabelFile(const TPrintJob &job, QString *error, bool *badPositions, in
         positions = ParsePositionList(job.Positions, layout.NumAcross * layout.NumDown, &why);
         if (positions.isEmpty())
             return fail(why, true);
+    }
+
+    // merge data: the job's data file (named from the current folder) or the design's (from the label file's)
+    TMergeTable table;
+    std::vector<int> records;
+    if (!job.Data.isEmpty()) {
+        merge.FileName = QFileInfo(job.Data).absoluteFilePath();
+        merge.Options.Delimiter = GuessDelimiter(job.Data, QByteArray());
+        QFile sample(job.Data);
+        if (sample.open(QIODevice::ReadOnly))
+            merge.Options.Delimiter = GuessDelimiter(job.Data, sample.read(64 * 1024));
+        merge.Selection = TMergeSelection::All;
+        merge.FirstPosition = 1;
+    }
+    if (merge.IsSet() || !job.Records.isEmpty() || job.StartPosition > 0) {
+        if (!merge.IsSet())
+            return fail(QStringLiteral("--records and --start need merge data (--data DATA.csv)"), true);
+        QString why;
+        if (!LoadMergeData(merge, job.Input, &table, &why))
+            return fail(why);
+        const bool selected = job.Records.trimmed().isEmpty() ? SelectedRecords(merge, table.RecordCount(), &records, &why)
+                                                               : ParseRecordList(job.Records, table.RecordCount(), &records, &why);
+        if (!selected)
+            return fail(why, true);
+        if (job.StartPosition > 0)
+            merge.FirstPosition = job.StartPosition;
+        const int perSheet = layout.NumAcross * layout.NumDown;
+        if (merge.FirstPosition > perSheet)
+            return fail(QStringLiteral("start position %1 is not between 1 and %2").arg(merge.FirstPosition).arg(perSheet),
+                        true);
     }
 
     const bool toPrinter = !job.Printer.isEmpty();
@@ -83,6 +116,10 @@ bool PrintLabelFile(const TPrintJob &job, QString *error, bool *badPositions, in
     panel->ResetLabelCountAll();
     TSheetPrinter printer(*panel, SheetGeometry(layout, LoadFineTune()), positions, job.Pages, TPrintMode::Printing);
     printer.AfterLabel = nullptr; // no window to answer to
+    if (merge.IsSet())
+        printer.SetMerge(&table, records, merge.FirstPosition);
+    if (pages)
+        *pages = printer.PagesNeeded();
     const bool done = printer.Run(report);
     panel->SetPrinting(false);
     if (labels)

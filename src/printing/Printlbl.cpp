@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 
 namespace qm {
@@ -151,6 +152,34 @@ TSheetPrinter::TSheetPrinter(TKBasePanel &panel, const TSheetGeometry &geometry,
     AfterLabel = [] { QCoreApplication::processEvents(); };
 }
 
+void TSheetPrinter::SetMerge(const TMergeTable *table, std::vector<int> records, int firstPosition)
+{
+    mergeTable_ = table;
+    mergeRecords_ = std::move(records);
+    firstPosition_ = std::max(1, firstPosition);
+}
+
+int TSheetPrinter::PagesNeeded() const
+{
+    if (!mergeTable_)
+        return Previewing() ? 1 : pages_;
+    const int perSheet = std::min(geometry_.NumAcross * geometry_.NumDown, kPositionMapSize);
+    long long chosen = 0, firstSheet = 0;
+    for (int p = 0; p < perSheet; ++p) {
+        if (positions_[p] != 0) {
+            ++chosen;
+            if (p + 1 >= firstPosition_)
+                ++firstSheet;
+        }
+    }
+    const long long records = static_cast<long long>(mergeRecords_.size());
+    if (chosen == 0 || records == 0)
+        return 1;
+    if (records <= firstSheet)
+        return 1;
+    return static_cast<int>(std::min<long long>(1 + (records - firstSheet + chosen - 1) / chosen, INT_MAX));
+}
+
 bool TSheetPrinter::Run(Report &report)
 {
     halfAcross_ = geometry_.NumAcross / 2;
@@ -209,7 +238,29 @@ void TSheetPrinter::BeforePrintLabels(Report &report)
 void TSheetPrinter::PrintLabels(Report &report)
 {
     const TSheetGeometry &g = geometry_;
-    const int pages = Previewing() ? 1 : pages_;
+    const bool merging = mergeTable_ != nullptr;
+    const int pages = PagesNeeded();
+    std::size_t nextRecord = 0;
+    TMergeRecord record{mergeTable_, -1};
+    // a merged text may make an object fit itself to one record's value; the next record starts from the design
+    struct Placed {
+        TKGraphicControl *object;
+        TRect bounds;
+    };
+    std::vector<Placed> placed;
+    if (merging) {
+        for (TKGraphicControl *o : panel_.Objects())
+            placed.push_back({o, o->BoundsRect()});
+    }
+    struct Unmerge {
+        TKBasePanel &panel;
+        bool merging;
+        ~Unmerge()
+        {
+            if (merging)
+                panel.SetMergeRecord(nullptr);
+        }
+    } unmerge{panel_, merging};
     int page = 0;
     int row = 0;
     int column = -1;
@@ -231,6 +282,15 @@ void TSheetPrinter::PrintLabels(Report &report)
         // positions beyond the map are never chosen
         if (position < 0 || position >= kPositionMapSize || positions_[int(position)] == 0)
             continue;
+        if (merging) {
+            // a partly used first sheet is finished from the first position on
+            if (page == 0 && position + 1 < firstPosition_)
+                continue;
+            if (nextRecord >= mergeRecords_.size())
+                break;
+            record.Index = mergeRecords_[nextRecord++];
+            panel_.SetMergeRecord(&record);
+        }
         const QPointF origin = LabelOrigin(g, row, column);
         report.SetBrush(clBlack, bsClear);
         report.SetPen(clBlack, psSolid, 0, pmCopy);
@@ -238,10 +298,17 @@ void TSheetPrinter::PrintLabels(Report &report)
         panel_.PrintObjects(report, origin.x(), origin.y());
         panel_.NextLabelAll();
         ++printed_;
+        for (const Placed &p : placed) {
+            const TRect &b = p.bounds;
+            if (p.object->BoundsRect() != b)
+                p.object->SetBounds(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top);
+        }
         report.SetStatusFormat(QStringLiteral("Printed label %1 on page %2").arg(position + 1).arg(page + 1));
         report.UpdateStatus();
         if (AfterLabel)
             AfterLabel();
+        if (merging && nextRecord >= mergeRecords_.size())
+            break; // no blank page after the last record
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "files/LabelFile.h"
+#include "objects/MergeFields.h"
 #include "platform/IniFile.h"
 #include "platform/Report.h"
 
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace qm {
 
@@ -76,6 +78,14 @@ public:
     TSheetPrinter(TKBasePanel &panel, const TSheetGeometry &geometry, const QByteArray &positions, int pages,
                   TPrintMode mode);
 
+    // Prints one label per record instead of the same design on every page: the records (indices into the
+    // table, in print order) go onto the chosen positions from firstPosition (from 1, row by row) of the first
+    // page on, over as many pages as they need (the number of pages is then ignored, also in a preview). The
+    // table must outlive the run. Counters still advance per label.
+    void SetMerge(const TMergeTable *table, std::vector<int> records, int firstPosition = 1);
+    // Pages the run prints: the number of pages, or for a merge as many as the records need.
+    int PagesNeeded() const;
+
     TPrintMode Mode() const { return mode_; }
     bool Previewing() const { return mode_ == TPrintMode::Preview; }
 
@@ -117,6 +127,9 @@ private:
     bool running_ = false;
     int printed_ = 0;
     QString error_;
+    const TMergeTable *mergeTable_ = nullptr;
+    std::vector<int> mergeRecords_;
+    int firstPosition_ = 1;
 };
 
 } // namespace qm

@@ -814,6 +814,15 @@ void TKBasePanel::SelectInRect(const TRect &r, Qt::KeyboardModifiers shift)
         handle_.AddToSelection(object);
 }
 
+void TKBasePanel::SetMergeRecord(const TMergeRecord *record)
+{
+    if (record == mergeRecord_)
+        return;
+    mergeRecord_ = record;
+    if (!printing_)
+        update();
+}
+
 void TKBasePanel::PrintObjects(Report &report, double X, double Y)
 {
     for (auto *object : objects_)

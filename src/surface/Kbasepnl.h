@@ -34,6 +34,10 @@ public:
     int HostHeight() const override { return height(); }
     float HostZoom() const override { return zoomFactor_; }
     bool IsPrinting() const override { return printing_; }
+    const TMergeRecord *MergeRecord() const override { return mergeRecord_; }
+    // The record the objects fill their placeholders from (null: as typed); the record must outlive its use.
+    // Repaints when it changes.
+    void SetMergeRecord(const TMergeRecord *record);
     void FireLabelChanged() override;
     void PostRefitRequest() override;
     void InvalidateRect(const TRect &r) override;
@@ -195,6 +199,7 @@ private:
     QImage picture_;
     QImage colorPicture_;
     bool printing_ = false;
+    const TMergeRecord *mergeRecord_ = nullptr;
     TLabelShapeType shape_ = lsRoundRect;
     TGridSize gridSize_ = gs4x4;
     bool showGrid_ = false;
