@@ -311,6 +311,7 @@ TQMMainScreen::TQMMainScreen(QWidget *parent) : QMainWindow(parent)
 
     editors_ = std::make_unique<DialogEditors>(this);
     Editors::Install(editors_.get());
+    WireMergeFields();
 
     // at creation: busy, no printers yet, the screen's resolution, preferences, default layout, recent files
     busy_ = true;
@@ -554,6 +555,8 @@ void TQMMainScreen::BuildMenus()
     connect(item(fileMenu_, QStringLiteral("Save &As..."), "mnuSaveAs"), &QAction::triggered, this,
             &TQMMainScreen::mnuSaveAsClick);
     fileMenu_->addSeparator();
+    mergeDataAction_ = item(fileMenu_, QStringLiteral("&Merge Data..."), "mnuMergeData");
+    connect(mergeDataAction_, &QAction::triggered, this, &TQMMainScreen::mnuMergeDataClick);
     command(fileMenu_, QStringLiteral("&Print or Preview"), Command::PrintOrPreview, "PrintorPreview1");
     command(fileMenu_, QStringLiteral("Printer Fine &Tuning"), Command::PrinterFineTuning, "PrinterFineTuning1");
     command(fileMenu_, QStringLiteral("Printer &Setup"), Command::PrinterSetup, "PrinterSetup1");
@@ -931,7 +934,9 @@ void TQMMainScreen::OpenLabelFile(QString fileName)
     busy_ = false;
     // a design whose data file has gone opens all the same, and says so
     if (merge_.IsSet() && !mergeProblem_.isEmpty())
-        Messages::Get().Information(QStringLiteral("The merge data of %1 cannot be read:\r%2")
+        Messages::Get().Information(QStringLiteral("The merge data of %1 cannot be read:\r%2\rThe design opened "
+                                                   "without its records: choose the data file again with File > "
+                                                   "Merge Data..., or remove it there.")
                                         .arg(QFileInfo(fileName_).fileName(), mergeProblem_));
     SetButtons();
     panel_->SetZoom(zoom);

@@ -29,6 +29,7 @@ class QToolButton;
 namespace qm {
 
 class DialogEditors;
+class TMergeDataDialog;
 class TReportPrinter;
 
 // The printers the program can print to: the installed ones and the built-in "Save as PDF".
@@ -161,6 +162,8 @@ public:
     void mnuPrintClick();
     void mnuPrinterFineTuningClick();
     void mnuPrintSetupClick();
+    // File ▸ Merge Data...: the design's data file, its reading options and the records to print.
+    void mnuMergeDataClick();
 
     // commands
     void Open1Click();
@@ -192,6 +195,8 @@ public:
     std::function<QString(const FileRequest &request)> FileChooser;
     // Shows the about box modally; tests replace it.
     std::function<void(TSplashform &box)> AboutRunner;
+    // Shows the Merge Data dialog modally and answers its result; tests replace it.
+    std::function<int(TMergeDataDialog &dialog)> MergeDataRunner;
 
     // controls (named as the window's components)
     QToolButton *ToolButton(TLPanelState state) const;
@@ -205,6 +210,7 @@ public:
     QScrollArea *ScrollBox() const { return scrollBox_; }
     QMenu *FileMenu() const { return fileMenu_; }
     QAction *SaveAction() const { return saveAction_; }
+    QAction *MergeDataAction() const { return mergeDataAction_; }
     QAction *DefaultFontAction() const { return defaultFontAction_; }
     QAction *ChangeLayoutAction() const;
     QAction *ShowHintsAction() const { return showHintsAction_; }
@@ -245,6 +251,8 @@ private:
     // A layout the history takes back: panel size and shape, captions and art.
     void ApplyHistoryLayout(const TLabelLayout &layout);
     QString PlacementSectionName() const;
+    // Lets the text dialogs offer the merge source's fields.
+    void WireMergeFields();
 
     TLabelLayout layout_;
     QString fileName_;
@@ -290,6 +298,7 @@ private:
     QMenu *fileMenu_ = nullptr;
     QMenu *changeLayoutMenu_ = nullptr;
     QAction *saveAction_ = nullptr;
+    QAction *mergeDataAction_ = nullptr;
     QAction *defaultFontAction_ = nullptr;
     QAction *showHintsAction_ = nullptr;
     QAction *undoAction_ = nullptr;

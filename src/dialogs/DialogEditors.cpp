@@ -82,6 +82,7 @@ bool DialogEditors::EditLabelText(QString &text)
 {
     TGetLabelText dialog(mainWindow_);
     dialog.SetText(text);
+    dialog.SetMergeFields(MergeFields());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     text = dialog.Text();
@@ -111,6 +112,7 @@ bool DialogEditors::Edit3DEffects(TFont &font, TextEffects &effects)
 bool DialogEditors::EditMultiLineText(const TFont &font, QStringList &lines)
 {
     TMultiLineTextEditor dialog(mainWindow_);
+    dialog.SetMergeFields(MergeFields());
     dialog.SetMemoFont(font);
     dialog.SetLines(lines);
     if (dialog.exec() != QDialog::Accepted)
@@ -133,6 +135,7 @@ bool DialogEditors::ChooseSymbol(TFont &font, int &entry)
 bool DialogEditors::EditCircleText(TKPCircleText &circleText)
 {
     TCircleTextProperties dialog(mainWindow_);
+    dialog.SetMergeFields(MergeFields());
     dialog.Preview().CopyCircleText(circleText);
     dialog.Activate();
     if (dialog.exec() != QDialog::Accepted)
@@ -146,6 +149,7 @@ bool DialogEditors::EditCircleText(TKPCircleText &circleText)
 bool DialogEditors::EditRichText(RichTextEdit &edit)
 {
     TRichTextLabelEditor dialog(mainWindow_); // busy until it shows
+    dialog.SetMergeFields(MergeFields());
     dialog.Load(edit);
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -5,6 +5,9 @@
 
 #include <QFont>
 #include <QPointer>
+#include <QStringList>
+
+#include <functional>
 #include <QWidget>
 
 namespace qm {
@@ -32,8 +35,18 @@ public:
     static QFont ToDialogFont(const TFont &font);
     static void FromDialogFont(const QFont &chosen, TFont &font);
 
+    // The fields of the design's merge data, which the text dialogs offer to insert; none while it has none.
+    // The source is asked each time a dialog opens.
+    void SetMergeFieldsSource(std::function<QStringList()> source) { mergeFields_ = std::move(source); }
+    void SetMergeFields(const QStringList &fields)
+    {
+        mergeFields_ = [fields] { return fields; };
+    }
+    QStringList MergeFields() const { return mergeFields_ ? mergeFields_() : QStringList(); }
+
 private:
     QPointer<QWidget> mainWindow_;
+    std::function<QStringList()> mergeFields_;
 };
 
 } // namespace qm

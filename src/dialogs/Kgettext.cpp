@@ -19,6 +19,10 @@ TGetLabelText::TGetLabelText(QWidget *parent) : TQmDialog(QStringLiteral("Text")
     Body()->addWidget(prompt);
     Body()->addWidget(labelText_);
     labelText_->setFocus();
+    AddInsertFieldButton([this](const QString &placeholder) {
+        labelText_->insert(placeholder);
+        labelText_->setFocus();
+    });
 }
 
 QString TGetLabelText::Text() const

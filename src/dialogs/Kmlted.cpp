@@ -25,6 +25,10 @@ TMultiLineTextEditor::TMultiLineTextEditor(QWidget *parent)
     Body()->addWidget(memo_, 1);
     connect(memo_, &QPlainTextEdit::textChanged, this, &TMultiLineTextEditor::KeepToLimit);
     memo_->setFocus();
+    AddInsertFieldButton([this](const QString &placeholder) {
+        memo_->insertPlainText(placeholder);
+        memo_->setFocus();
+    });
 }
 
 void TMultiLineTextEditor::SetMemoFont(const TFont &font)

@@ -240,6 +240,11 @@ TRichTextLabelEditor::TRichTextLabelEditor(QWidget *parent)
     connect(paste, &QToolButton::clicked, editor_, &QTextEdit::paste);
     connect(editor_, &QTextEdit::currentCharFormatChanged, this, [this] { RefreshToolBar(); });
     connect(editor_, &QTextEdit::cursorPositionChanged, this, [this] { RefreshToolBar(); });
+    AddInsertFieldButton([this](const QString &placeholder) {
+        // the field takes the format of the text around the caret
+        editor_->insertPlainText(placeholder);
+        editor_->setFocus();
+    });
     resize(640, 320);
 }
 

@@ -278,6 +278,10 @@ TCircleTextProperties::TCircleTextProperties(QWidget *parent)
     connect(zoomPlus, &QPushButton::clicked, this, &TCircleTextProperties::ZoomIn);
     connect(zoomMinus, &QPushButton::clicked, this, &TCircleTextProperties::ZoomOut);
     captionText_->setFocus();
+    AddInsertFieldButton([this](const QString &placeholder) {
+        captionText_->insert(placeholder);
+        captionText_->setFocus();
+    });
 }
 
 TCircleTextProperties::~TCircleTextProperties() = default;

@@ -303,7 +303,7 @@ const QList<int> &HelpTopics()
         HelpTopic::Text,                     HelpTopic::SymbolSelector,       HelpTopic::Counter,
         HelpTopic::Text3DEffects,            HelpTopic::SuperShapeProperties, HelpTopic::TextureBrowser,
         HelpTopic::RichTextEditor,           HelpTopic::SuperTextProperties,  HelpTopic::CircleTextProperties,
-        HelpTopic::BarcodeProperties,
+        HelpTopic::BarcodeProperties,        HelpTopic::MergeData,
     };
     return topics;
 }

@@ -34,6 +34,7 @@ inline constexpr int RichTextEditor = 40013;
 inline constexpr int SuperTextProperties = 40014;
 inline constexpr int CircleTextProperties = 40017;
 inline constexpr int BarcodeProperties = 40030;
+inline constexpr int MergeData = 40040;
 } // namespace HelpTopic
 
 // Every numbered topic, in ascending order.

@@ -5,7 +5,6 @@
 #include "platform/Fonts.h"
 #include "platform/Home.h"
 #include "platform/Help.h"
-#include "platform/Help.h"
 #include "platform/Messages.h"
 #include "platform/QPainterCanvas.h"
 #include "platform/Rounding.h"
@@ -21,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,8 +55,12 @@ protected:
                          static_cast<int>(Trunc(prep_.layout_.PageHeight * s)) + 10);
         CanvasBrush chosen;
         chosen.Color = 0x8080FF;
+        // with merge data, the positions before the start position are left blank on the first sheet
+        CanvasBrush skipped;
+        skipped.Color = 0xC0C0C0;
+        const int start = prep_.Merging() ? prep_.FirstPosition() : 1;
         for (int i = 0; i < prep_.rects_.size(); ++i) {
-            canvas.SetBrush(i < kPositionMapSize && prep_.positions_[i] ? chosen : white);
+            canvas.SetBrush(i + 1 < start ? skipped : i < kPositionMapSize && prep_.positions_[i] ? chosen : white);
             const TRect &r = prep_.rects_[i];
             canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
         }
@@ -136,6 +140,22 @@ TLabelPrintPrep::TLabelPrintPrep(const TLabelLayout &layout, QWidget *parent, TR
     pagesLabel->setBuddy(pages_);
     perPage_ = new QLabel(this);
     perPage_->setObjectName(QStringLiteral("LabelsPerPage"));
+    start_ = new QSpinBox(this);
+    start_->setObjectName(QStringLiteral("FirstPosition"));
+    start_->setRange(1, std::max(1, std::min(kPositionMapSize, layout_.NumAcross * layout_.NumDown)));
+    start_->setValue(1);
+    start_->setWhatsThis(QStringLiteral("The label position the first record goes on, counted row by row from the "
+                                        "top left: to finish a sheet whose first labels are used."));
+    startLabel_ = new QLabel(QStringLiteral("Start at p&osition"), this);
+    startLabel_->setBuddy(start_);
+    mergeLine_ = new QLabel(this);
+    mergeLine_->setObjectName(QStringLiteral("MergeLine"));
+    mergeLine_->setWordWrap(true);
+    mergeLine_->setMaximumWidth(220);
+    connect(start_, &QSpinBox::valueChanged, this, [this] {
+        picture_->update();
+        ShowMerge();
+    });
 
     auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("CancelButton"));
@@ -160,6 +180,9 @@ TLabelPrintPrep::TLabelPrintPrep(const TLabelLayout &layout, QWidget *parent, TR
     side->addWidget(pagesLabel);
     side->addWidget(pages_);
     side->addWidget(perPage_);
+    side->addWidget(startLabel_);
+    side->addWidget(start_);
+    side->addWidget(mergeLine_);
     side->addStretch();
     for (QPushButton *b : {cancel, print, preview, setup, help, MakeWhatsThisButton(this)})
         side->addWidget(b);
@@ -171,6 +194,7 @@ TLabelPrintPrep::TLabelPrintPrep(const TLabelLayout &layout, QWidget *parent, TR
         return QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"), HomeDir(),
                                             QStringLiteral("PDF files (*.pdf)"));
     };
+    ShowMerge();
     Activate();
 }
 
@@ -183,16 +207,76 @@ TLabelPrintPrep::~TLabelPrintPrep()
 void TLabelPrintPrep::LoadDesign(const QString &fileName)
 {
     TLabelLayout ignored;
+    merge_ = TMergeSource();
     TKLabelObjectFiler().LoadLabelFile(this, *panel_, fileName, ignored, &merge_);
     mergeTable_.Clear();
     mergeProblem_.clear();
-    if (merge_.IsSet() && !LoadMergeData(merge_, fileName, &mergeTable_, &mergeProblem_))
-        mergeTable_.Clear();
+    mergeRecords_.clear();
+    if (merge_.IsSet()) {
+        if (!LoadMergeData(merge_, fileName, &mergeTable_, &mergeProblem_))
+            mergeTable_.Clear();
+        else if (!SelectedRecords(merge_, mergeTable_.RecordCount(), &mergeRecords_, &mergeProblem_))
+            mergeRecords_.clear();
+        start_->setValue(merge_.FirstPosition);
+    }
     // the records decide the number of pages
     pages_->setEnabled(!merge_.IsSet());
     pages_->setMinimum(merge_.IsSet() ? 0 : 1);
     pages_->setSpecialValueText(merge_.IsSet() ? QStringLiteral("as many as needed") : QString());
     pages_->setValue(merge_.IsSet() ? 0 : 1);
+    // wide enough for the words it shows
+    pages_->setMinimumWidth(pages_->sizeHint().width());
+    ShowMerge();
+}
+
+int TLabelPrintPrep::FirstPosition() const
+{
+    return start_->value();
+}
+
+void TLabelPrintPrep::SetFirstPosition(int position)
+{
+    start_->setValue(position);
+}
+
+int TLabelPrintPrep::MergePages() const
+{
+    if (!Merging() || mergeRecords_.empty())
+        return 0;
+    bool any = false;
+    for (int i = 0; i < rects_.size() && i < kPositionMapSize; ++i)
+        any = any || positions_[i] != 0;
+    if (!any)
+        return 0;
+    TSheetPrinter sheet(*panel_, SheetGeometry(layout_, TFineTune()), positions_, 1, TPrintMode::Preview);
+    sheet.SetMerge(&mergeTable_, mergeRecords_, FirstPosition());
+    return sheet.PagesNeeded();
+}
+
+void TLabelPrintPrep::ShowMerge()
+{
+    const bool merging = Merging();
+    startLabel_->setVisible(merging);
+    start_->setVisible(merging);
+    mergeLine_->setVisible(merging);
+    if (!merging)
+        return;
+    QPalette p = mergeLine_->palette();
+    p.setColor(QPalette::WindowText, mergeProblem_.isEmpty() ? palette().color(QPalette::WindowText)
+                                                             : QColor(160, 0, 0));
+    mergeLine_->setPalette(p);
+    if (!mergeProblem_.isEmpty()) {
+        mergeLine_->setText(mergeProblem_);
+        return;
+    }
+    const int records = static_cast<int>(mergeRecords_.size());
+    const int pages = MergePages();
+    mergeLine_->setText(QStringLiteral("%1 %2 of %3: %4 %5")
+                            .arg(records)
+                            .arg(records == 1 ? QStringLiteral("record") : QStringLiteral("records"))
+                            .arg(QFileInfo(merge_.FileName).fileName())
+                            .arg(pages)
+                            .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages")));
 }
 
 void TLabelPrintPrep::SetLabelsPerPageCaption(const QString &caption)
@@ -222,6 +306,7 @@ bool TLabelPrintPrep::ClickPicture(int x, int y)
         if (rects_[i].contains(x, y)) {
             positions_[i] = positions_[i] ? 0 : 1;
             picture_->update();
+            ShowMerge();
             return true;
         }
     }
@@ -233,6 +318,7 @@ void TLabelPrintPrep::SelectAll()
     for (int i = 0; i < rects_.size() && i < kPositionMapSize; ++i)
         positions_[i] = 1;
     picture_->update();
+    ShowMerge();
 }
 
 void TLabelPrintPrep::SelectNone()
@@ -240,6 +326,7 @@ void TLabelPrintPrep::SelectNone()
     for (int i = 0; i < rects_.size() && i < kPositionMapSize; ++i)
         positions_[i] = 0;
     picture_->update();
+    ShowMerge();
 }
 
 int TLabelPrintPrep::Pages() const
@@ -317,15 +404,9 @@ void TLabelPrintPrep::Run(TPrintMode mode)
         Messages::Get().Information(QStringLiteral("Need at least one label selected"));
         return;
     }
-    std::vector<int> records;
-    if (merge_.IsSet()) {
-        QString why = mergeProblem_;
-        if (why.isEmpty())
-            SelectedRecords(merge_, mergeTable_.RecordCount(), &records, &why);
-        if (!why.isEmpty()) {
-            Messages::Get().Information(why);
-            return;
-        }
+    if (Merging() && !mergeProblem_.isEmpty()) {
+        Messages::Get().Information(mergeProblem_);
+        return;
     }
     std::unique_ptr<Report> report;
     RecordedReport *recording = nullptr;
@@ -345,8 +426,8 @@ void TLabelPrintPrep::Run(TPrintMode mode)
     const TSheetGeometry geometry = SheetGeometry(layout_, LoadFineTune());
     {
         TLabelPrinter status(*panel_, geometry, positions_, std::max(1, Pages()), mode, *report, this);
-        if (merge_.IsSet())
-            status.Printer().SetMerge(&mergeTable_, records, merge_.FirstPosition);
+        if (Merging())
+            status.Printer().SetMerge(&mergeTable_, mergeRecords_, FirstPosition());
         ShowModal(status);
         lastAborted_ = status.Aborted() || !status.Finished();
     }
@@ -400,7 +481,7 @@ void PrintOrPreview(TKBasePanel &panel, const TLabelLayout &layout, QWidget *mai
         if (scratch.isEmpty())
             throw std::runtime_error("no scratch file name is free");
         try {
-            TKLabelObjectFiler().SaveLabelFile(panel, scratch, record, merge);
+            TKLabelObjectFiler().SaveLabelFile(panel, scratch, record, merge && merge->IsSet() ? merge : nullptr);
         } catch (...) {
             if (zoom != 1.0f)
                 panel.SetZoom(zoom);

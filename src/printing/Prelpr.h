@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -46,15 +47,6 @@ public:
     // Loads a label file into the hidden panel, the dialog owning the objects, with its merge source (whose data
     // file is then read; the scratch file names it by its absolute path).
     void LoadDesign(const QString &fileName);
-    // The design's merge source and records: with one, every run prints one label per selected record from the
-    // first position on, over as many pages as needed, and the number of pages is not asked for.
-    const TMergeSource &MergeSource() const { return merge_; }
-    const TMergeTable &MergeTable() const { return mergeTable_; }
-    // Why the merge data could not be read, or empty.
-    QString MergeProblem() const { return mergeProblem_; }
-    // The position (from 1) the first record goes on.
-    int FirstPosition() const { return merge_.FirstPosition; }
-    void SetFirstPosition(int position) { merge_.FirstPosition = std::max(1, position); }
     TKQuillmarkPanel32 &Panel() { return *panel_; }
     void SetLabelsPerPageCaption(const QString &caption);
 
@@ -66,6 +58,22 @@ public:
     void SelectNone();
     int Pages() const;
     void SetPages(int pages);
+
+    // The design's merge source and records: with one, every run prints one label per selected record from the
+    // first position (from 1, row by row) of the first page on, over as many pages as needed, and the number of
+    // pages is not asked for; the positions before the first stay blank on the first page.
+    bool Merging() const { return merge_.IsSet(); }
+    const TMergeSource &MergeSource() const { return merge_; }
+    const TMergeTable &MergeTable() const { return mergeTable_; }
+    // Why the merge data cannot be printed (the file cannot be read, the records chosen select none), or empty.
+    QString MergeProblem() const { return mergeProblem_; }
+    // The records printed, in order (from 0).
+    const std::vector<int> &MergeRecords() const { return mergeRecords_; }
+    // The position (from 1) the first record goes on: "Start at position".
+    int FirstPosition() const;
+    void SetFirstPosition(int position);
+    // The pages the merge needs with the chosen positions and first position.
+    int MergePages() const;
     // What the dialog's showing and the end of every run do: the picture's rectangles and one page. Other
     // activations (a click on "&Print" that brings the dialog back from another window) keep the page count
     // the user sees.
@@ -99,6 +107,8 @@ protected:
 
 private:
     void Run(TPrintMode mode);
+    // Shows the merge controls and the pages the merge needs.
+    void ShowMerge();
 
     TLabelLayout layout_;
     int ppi_;
@@ -112,10 +122,14 @@ private:
     QComboBox *printers_ = nullptr;
     QSpinBox *pages_ = nullptr;
     QLabel *perPage_ = nullptr;
-    bool lastAborted_ = false;
+    QLabel *startLabel_ = nullptr;
+    QSpinBox *start_ = nullptr;
+    QLabel *mergeLine_ = nullptr;
     TMergeSource merge_;
     TMergeTable mergeTable_;
     QString mergeProblem_;
+    std::vector<int> mergeRecords_;
+    bool lastAborted_ = false;
     friend class TSheetPicture;
 };
 

@@ -65,6 +65,8 @@ public:
     // The current page, from 0.
     int CurrentPage() const { return page_; }
     int PageCount() const { return recording_.PageCount(); }
+    // The pages shown.
+    const RecordedReport &Recording() const { return recording_; }
     void GoToPage(int page);
     bool NavigationVisible() const;
 

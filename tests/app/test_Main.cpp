@@ -204,7 +204,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndUnbuiltCommandsAreDisabled)
     QMenu *file = TopMenu(w, "&File");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(Captions(file), (QStringList{"&New", "&Open", "&Delete", "-", "Save", "Save &As...", "-",
-                                           "&Print or Preview", "Printer Fine &Tuning", "Printer &Setup", "-",
+                                           "&Merge Data...", "&Print or Preview", "Printer Fine &Tuning", "Printer &Setup", "-",
                                            "E&xit"}));
     EXPECT_EQ(Captions(Item(file, "&New")->menu()), (QStringList{"From Template", "User Defined Layout"}));
     EXPECT_EQ(Item(file, "Save")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));

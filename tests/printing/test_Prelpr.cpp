@@ -3,6 +3,9 @@
 
 #include "PrintFixture.h"
 #include "objects/Kpclabel.h"
+#include "objects/Kplabel.h"
+#include "platform/RecordingCanvas.h"
+#include "printing/RecordedReport.h"
 #include "platform/Home.h"
 #include "printing/PrintStatus.h"
 #include "printing/Prevue.h"
@@ -13,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QProcess>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -47,16 +51,32 @@ protected:
             } else if (auto *preview = qobject_cast<TPreviewForm *>(&d)) {
                 preview->FirstActivation();
                 previews << preview->windowTitle();
+                pageTexts = PageTexts(preview->Recording());
             }
             return int(QDialog::Accepted);
         };
     }
     QStringList ScratchFiles() const { return QDir(home.path()).entryList({"QM*.TMP"}); }
+    // The texts printed on each page, object by object in print order.
+    static QList<QStringList> PageTexts(const RecordedReport &report)
+    {
+        QList<QStringList> pages;
+        for (int p = 0; p < report.PageCount(); ++p) {
+            QStringList texts;
+            for (const ReportCall &c : report.Calls(p, "StretchDrawMetafile"))
+                for (const CanvasCall &t : c.Picture->Calls())
+                    if (!t.Text.isEmpty())
+                        texts << t.Text;
+            pages << texts;
+        }
+        return pages;
+    }
 
     QTemporaryDir home;
     TKCounterLabel *counter = nullptr;
     QStringList statuses;
     QStringList previews;
+    QList<QStringList> pageTexts;
 };
 
 } // namespace
@@ -251,4 +271,76 @@ TEST_F(PrintPrepTest, ASecondRunPlacesAlignedCountersAsTheFirst)
         ASSERT_EQ(pages.size(), 2) << alignment;
         EXPECT_TRUE(pages[0] == pages[1]) << alignment;
     }
+}
+
+TEST_F(PrintPrepTest, MergeDataPrintsALabelPerRecordFromTheStartPosition)
+{
+    // without merge data the page count is asked for and there is no start position
+    {
+        TLabelPrintPrep plain(DefaultLayout());
+        EXPECT_FALSE(plain.Merging());
+        EXPECT_TRUE(plain.findChild<QSpinBox *>("PagesBox")->isEnabled());
+        EXPECT_EQ(plain.findChild<QSpinBox *>("PagesBox")->text(), "1");
+        EXPECT_FALSE(plain.findChild<QSpinBox *>("FirstPosition")->isVisibleTo(&plain));
+        EXPECT_FALSE(plain.findChild<QLabel *>("MergeLine")->isVisibleTo(&plain));
+    }
+    QByteArray csv = "Name\n";
+    for (int i = 1; i <= 28; ++i)
+        csv += "Person " + QByteArray::number(i) + "\n";
+    QFile data(home.filePath("people.csv"));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write(csv);
+    data.close();
+    auto *name = new TKPLabel(form.get());
+    panel->AddObject(name);
+    name->SetBounds(10, 50, 150, 30);
+    name->SetCaption("${Name}");
+    TMergeSource merge;
+    merge.FileName = data.fileName();
+
+    PrintOrPreview(*panel, DefaultLayout(), form.get(), [&](TLabelPrintPrep &dialog) {
+        Drive(dialog);
+        ASSERT_TRUE(dialog.Merging());
+        EXPECT_EQ(dialog.MergeTable().RecordCount(), 28);
+        auto *pages = dialog.findChild<QSpinBox *>("PagesBox");
+        EXPECT_FALSE(pages->isEnabled());
+        EXPECT_EQ(pages->text(), "as many as needed");
+        auto *start = dialog.findChild<QSpinBox *>("FirstPosition");
+        ASSERT_TRUE(start->isVisibleTo(&dialog));
+        EXPECT_EQ(start->minimum(), 1);
+        EXPECT_EQ(start->maximum(), 30);
+        EXPECT_EQ(dialog.MergePages(), 1);
+        EXPECT_EQ(dialog.findChild<QLabel *>("MergeLine")->text(), "28 records of people.csv: 1 page");
+        // three labels of the sheet are used: the records begin on the fourth
+        start->setValue(4);
+        EXPECT_EQ(dialog.MergePages(), 2);
+        EXPECT_EQ(dialog.findChild<QLabel *>("MergeLine")->text(), "28 records of people.csv: 2 pages");
+        dialog.PreviewClick();
+    }, nullptr, &merge);
+    EXPECT_EQ(statuses, QStringList{"\nLabel Preview Ready!"});
+    // every label has its counter and its record, in record order; the counter still counts per label
+    QStringList first;
+    for (int i = 1; i <= 27; ++i)
+        first << QString("Box %1").arg(i) << QString("Person %1").arg(i);
+    ASSERT_EQ(pageTexts.size(), 2);
+    EXPECT_EQ(pageTexts[0], first);
+    EXPECT_EQ(pageTexts[1], (QStringList{"Box 28", "Person 28"}));
+}
+
+TEST_F(PrintPrepTest, MergeDataThatCannotBeReadIsNotPrinted)
+{
+    TMergeSource merge;
+    merge.FileName = home.filePath("gone.csv");
+    QString problem;
+    PrintOrPreview(*panel, DefaultLayout(), form.get(), [&](TLabelPrintPrep &dialog) {
+        Drive(dialog);
+        ASSERT_TRUE(dialog.Merging());
+        problem = dialog.MergeProblem();
+        EXPECT_FALSE(problem.isEmpty());
+        EXPECT_EQ(dialog.findChild<QLabel *>("MergeLine")->text(), problem);
+        dialog.PreviewClick();
+    }, nullptr, &merge);
+    EXPECT_TRUE(problem.contains("gone.csv")) << problem.toStdString();
+    EXPECT_EQ(messages.Shown, QStringList{problem});
+    EXPECT_TRUE(statuses.isEmpty());
 }
