@@ -149,9 +149,10 @@ TEST_F(HelpTest, TheContentsListEveryPage)
         if ((*i)->data(0, Qt::UserRole).toString() == QLatin1String("printing.html"))
             printing = *i;
     ASSERT_NE(printing, nullptr);
-    ASSERT_EQ(printing->childCount(), 3);
+    ASSERT_EQ(printing->childCount(), 4);
     EXPECT_EQ(printing->child(0)->data(0, Qt::UserRole).toString(), QStringLiteral("1019.html"));
     EXPECT_EQ(printing->child(2)->text(0), QStringLiteral("Printer Fine-Tuning"));
+    EXPECT_EQ(printing->child(3)->data(0, Qt::UserRole).toString(), QStringLiteral("40040.html"));
 }
 
 TEST_F(HelpTest, TopicsOpenTheirPagesAndBackAndForwardRetraceThem)
