@@ -820,6 +820,21 @@ void QPainterCanvas::StretchDraw(const TRect &r, const QImage &image)
     painter_->drawImage(NormalRect(r.Left, r.Top, r.Right, r.Bottom), img);
 }
 
+void QPainterCanvas::TileDraw(const TRect &r, const QImage &image, int tileWidth, int tileHeight)
+{
+    if (image.isNull() || tileWidth < 1 || tileHeight < 1 || r.width() == 0 || r.height() == 0)
+        return;
+    // one stretched copy laid as a brush: any number of tiles costs one fill
+    const QImage tile = image.size() == QSize(tileWidth, tileHeight)
+                            ? image
+                            : image.scaled(tileWidth, tileHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QRect area = NormalRect(r.Left, r.Top, r.Right, r.Bottom);
+    QBrush brush(tile);
+    brush.setTransform(QTransform::fromTranslate(area.left(), area.top()));
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->fillRect(area, brush);
+}
+
 void QPainterCanvas::StretchDrawMetafile(const TRect &r, const Metafile &mf)
 {
     mf.Play(*this, r);
