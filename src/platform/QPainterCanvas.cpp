@@ -824,13 +824,12 @@ void QPainterCanvas::TileDraw(const TRect &r, const QImage &image, int tileWidth
 {
     if (image.isNull() || tileWidth < 1 || tileHeight < 1 || r.width() == 0 || r.height() == 0)
         return;
-    // one stretched copy laid as a brush: any number of tiles costs one fill
-    const QImage tile = image.size() == QSize(tileWidth, tileHeight)
-                            ? image
-                            : image.scaled(tileWidth, tileHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // the image laid as a brush stretched to the tile: any number of tiles costs one fill and no scaled copy
     const QRect area = NormalRect(r.Left, r.Top, r.Right, r.Bottom);
-    QBrush brush(tile);
-    brush.setTransform(QTransform::fromTranslate(area.left(), area.top()));
+    QBrush brush(image);
+    QTransform place = QTransform::fromTranslate(area.left(), area.top());
+    place.scale(static_cast<qreal>(tileWidth) / image.width(), static_cast<qreal>(tileHeight) / image.height());
+    brush.setTransform(place);
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_->fillRect(area, brush);
 }
