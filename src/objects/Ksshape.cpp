@@ -208,12 +208,17 @@ void TSuperShape::ClearImage()
     image_->Clear();
 }
 
-void TSuperShape::BuildGradient()
+void TSuperShape::MakeGradient()
 {
     TColor from, to;
     surface::GradientEnds(fillDirection_, backColor_, gradientToColor_, from, to);
     const bool horizontal = fillDirection_ == gdLeft || fillDirection_ == gdRight;
     gradient_ = surface::MakeGradient(surface::GradientColors(from, to), horizontal, Width(), Height());
+}
+
+void TSuperShape::BuildGradient()
+{
+    MakeGradient();
     Repaint();
 }
 
@@ -460,6 +465,13 @@ void TSuperShape::BuildPopupMenu()
     menu_.Add(QStringLiteral("Properties"), [this] { EditProperties(); });
 }
 
+void TSuperShape::AfterLoad()
+{
+    TKGraphicControl::AfterLoad();
+    if (surfaceType_ == stGradientFill && (gradient_.Width != Width() || gradient_.Height != Height()))
+        MakeGradient();
+}
+
 void TSuperShape::BoundsChanged()
 {
     if (surfaceType_ == stGradientFill && (gradient_.Width != Width() || gradient_.Height != Height()))
@@ -660,6 +672,9 @@ void TSuperShape::Paint(Canvas &canvas)
 {
     if (surfaceType_ == stBrushPattern && solid_.isNull())
         FillSolid();
+    // bounds set while loading or zooming did not rebuild the gradient
+    if (surfaceType_ == stGradientFill && (gradient_.Width != Width() || gradient_.Height != Height()))
+        MakeGradient();
     const Rects rects = ShapeRects();
 
     if (shadowOrient_ != soNone) {

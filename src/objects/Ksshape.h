@@ -188,6 +188,8 @@ public:
     void EditProperties();
 
     void BuildPopupMenu() override;
+    // A shape read from a file builds its gradient at the size it was read with.
+    void AfterLoad() override;
     void Paint(Canvas &canvas) override;
     // Rebuilds the gradient for the new size, then reports the change as every object does.
     void BoundsChanged() override;
@@ -214,6 +216,8 @@ public:
 
 private:
     void Repaint();
+    // The gradient bitmap at the object's current size, without a repaint.
+    void MakeGradient();
     void FillSolid();
     void ClearImage();
     void DrawFigure(Canvas &canvas, const Figure &f) const;

@@ -67,12 +67,17 @@ void TKSuperText::ClearImage()
     image_->Clear();
 }
 
-void TKSuperText::BuildGradient()
+void TKSuperText::MakeGradient()
 {
     TColor from, to;
     surface::GradientEnds(fillDirection_, gradientFromColor_, gradientToColor_, from, to);
     const bool horizontal = fillDirection_ == TSuperShape::gdLeft || fillDirection_ == TSuperShape::gdRight;
     gradient_ = surface::MakeGradient(surface::GradientColors(from, to), horizontal, Width(), Height());
+}
+
+void TKSuperText::BuildGradient()
+{
+    MakeGradient();
     Repaint();
 }
 
@@ -438,6 +443,9 @@ void TKSuperText::Paint(Canvas &canvas)
     canvas.SetFont(TextFont());
     const int W = Width();
     const int H = Height();
+    // bounds set while loading, zooming or laying out did not rebuild the gradient
+    if (surfaceType_ == TSuperShape::stGradientFill && (gradient_.Width != W || gradient_.Height != H))
+        MakeGradient();
 
     if (!controlTransparent_ || borderStyle_ == bsSingle) {
         CanvasBrush brush;

@@ -136,6 +136,8 @@ public:
 
 private:
     void Repaint();
+    // The gradient bitmap at the object's current size, without a repaint.
+    void MakeGradient();
     void ComputeShadowOffset();
     void ClearImage();
     // The canvas font of the text at the current zoom.

@@ -184,6 +184,19 @@ TEST_F(SuperStream, EveryPropertyOfBothClassesSurvivesTexturesIncluded)
     EXPECT_EQ(static_cast<TKSuperText *>(back[3])->Image()->DibFile(), Texture());
 }
 
+TEST_F(SuperStream, AShapeReadFromAFileHasItsGradientAtItsSize)
+{
+    // a shape that differs from a new one only in its size: no colour setter rebuilds the gradient on the way in
+    auto *star = Add<TSuperShape>();
+    star->SetBounds(10, 10, 100, 60);
+    const QList<TKGraphicControl *> back = Reloaded();
+    ASSERT_EQ(back.size(), 1);
+    auto *loaded = qobject_cast<TSuperShape *>(back[0]);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Gradient().Pixels.size(), QSize(100, 60));
+    EXPECT_EQ(loaded->Gradient().Pixels.pixel(0, 59), star->Gradient().Pixels.pixel(0, 59));
+}
+
 TEST_F(SuperStream, TheTextureIsWrittenAsALengthPrefixedBitmapFile)
 {
     TSuperShape shape;
