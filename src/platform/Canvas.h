@@ -149,6 +149,9 @@ public:
     virtual void StretchBlt(int x, int y, int w, int h, const QImage &src, int sx, int sy, int sw, int sh, RasterOp rop) = 0;
     // Fills a rectangle with the current brush combined by a raster operation.
     virtual void PatBlt(int x, int y, int w, int h, RasterOp rop) = 0;
+    // Covers a rectangle with copies of an image, each stretched to tileWidth × tileHeight, laid row by row from
+    // the rectangle's top-left corner; the clip limits what shows. Nothing for a tile below one unit.
+    virtual void TileDraw(const TRect &r, const QImage &image, int tileWidth, int tileHeight) = 0;
 
     // clipping
     virtual void SelectClipRegion(const Region &region) = 0;

@@ -13,7 +13,9 @@ namespace qm {
 
 class TKBarcode;
 class TKPCircleText;
+class TKSuperText;
 class TPicture;
+class TSuperShape;
 
 // The five settings of a counter label, as its settings dialog edits them.
 struct CounterSettings {
@@ -87,6 +89,12 @@ public:
     virtual bool BrowseImage(TPicture &picture, bool &stretch, bool &autoSize) { return false; }
     // The barcode properties dialog on a copy of a barcode; on OK the copy holds the result.
     virtual bool EditBarcode(TKBarcode &barcode) { return false; }
+    // The SuperShape properties dialog on a copy of a shape (its size and texture path included); on OK the copy
+    // holds the result.
+    virtual bool EditSuperShape(TSuperShape &shape) { return false; }
+    // The SuperText properties dialog on a copy of a SuperText (its size and texture path included); on OK the
+    // copy holds the result.
+    virtual bool EditSuperText(TKSuperText &text) { return false; }
 
     // The editors in use; without one installed every dialog answers Cancel.
     static Editors &Get();

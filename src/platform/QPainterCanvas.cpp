@@ -845,6 +845,20 @@ void QPainterCanvas::StretchDraw(const TRect &r, const QImage &image)
     painter_->drawImage(NormalRect(r.Left, r.Top, r.Right, r.Bottom), img);
 }
 
+void QPainterCanvas::TileDraw(const TRect &r, const QImage &image, int tileWidth, int tileHeight)
+{
+    if (image.isNull() || tileWidth < 1 || tileHeight < 1 || r.width() == 0 || r.height() == 0)
+        return;
+    // the image laid as a brush stretched to the tile: any number of tiles costs one fill and no scaled copy
+    const QRect area = NormalRect(r.Left, r.Top, r.Right, r.Bottom);
+    QBrush brush(image);
+    QTransform place = QTransform::fromTranslate(area.left(), area.top());
+    place.scale(static_cast<qreal>(tileWidth) / image.width(), static_cast<qreal>(tileHeight) / image.height());
+    brush.setTransform(place);
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->fillRect(area, brush);
+}
+
 void QPainterCanvas::StretchDrawMetafile(const TRect &r, const Metafile &mf)
 {
     mf.Play(*this, r);

@@ -56,6 +56,7 @@ public:
     void StretchDrawMetafile(const TRect &r, const Metafile &mf) override;
     void StretchBlt(int x, int y, int w, int h, const QImage &src, int sx, int sy, int sw, int sh, RasterOp rop) override;
     void PatBlt(int x, int y, int w, int h, RasterOp rop) override;
+    void TileDraw(const TRect &r, const QImage &image, int tileWidth, int tileHeight) override;
 
     void SelectClipRegion(const Region &region) override;
     void ClearClip() override;

@@ -148,6 +148,11 @@ void Metafile::Play(Canvas &target, const TRect &dest, double fontScale) const
             target.StretchDraw(R(c), c.Image);
         } else if (op == QLatin1String("StretchDrawMetafile") && need(c, 4) && c.Picture) {
             target.StretchDrawMetafile(R(c), *c.Picture);
+        } else if (op == QLatin1String("TileDraw") && need(c, 6)) {
+            const TRect r = R(c);
+            const int tw = std::max(1, static_cast<int>(Round(c.Args[4] * std::fabs(sx))));
+            const int th = std::max(1, static_cast<int>(Round(c.Args[5] * std::fabs(sy))));
+            target.TileDraw(r, c.Image, tw, th);
         } else if (op == QLatin1String("StretchBlt") && need(c, 9)) {
             apply(c);
             const int x = X(c.Args[0]);
@@ -398,6 +403,13 @@ void RecordingCanvas::StretchDraw(const TRect &r, const QImage &image)
     CanvasCall c = MakeCall(QStringLiteral("StretchDraw"), {r.Left, r.Top, r.Right, r.Bottom});
     c.Image = image;
     Record(c);
+}
+
+void RecordingCanvas::TileDraw(const TRect &r, const QImage &image, int tileWidth, int tileHeight)
+{
+    CanvasCall c = MakeCall(QStringLiteral("TileDraw"), {r.Left, r.Top, r.Right, r.Bottom, tileWidth, tileHeight});
+    c.Image = image;
+    Record(std::move(c));
 }
 
 void RecordingCanvas::StretchDrawMetafile(const TRect &r, const Metafile &mf)

@@ -205,11 +205,13 @@ void RecordedReport::SelectClip() { Add(QStringLiteral("SelectClip")); }
 void RecordedReport::ClearClip() { Add(QStringLiteral("ClearClip")); }
 void RecordedReport::PopClip() { Add(QStringLiteral("PopClip")); }
 
-// Paths live on the device canvas, so they are recorded with its drawing.
-void RecordedReport::BeginPath() { DeviceCanvas().BeginPath(); }
-void RecordedReport::EndPath() { DeviceCanvas().EndPath(); }
-void RecordedReport::SelectClipPath() { DeviceCanvas().SelectClipPath(); }
-void RecordedReport::StrokePath() { DeviceCanvas().StrokePath(); }
+// Paths are report calls of their own: a path selected as the clip stays the clip for the report calls after it
+// (a replayed device-canvas drawing puts its canvas state back when it ends), and text printed at the cursor
+// between BeginPath and EndPath becomes the path on the target as it does on a printer.
+void RecordedReport::BeginPath() { Add(QStringLiteral("BeginPath")); }
+void RecordedReport::EndPath() { Add(QStringLiteral("EndPath")); }
+void RecordedReport::SelectClipPath() { Add(QStringLiteral("SelectClipPath")); }
+void RecordedReport::StrokePath() { Add(QStringLiteral("StrokePath")); }
 
 void RecordedReport::GotoXY(double x, double y)
 {
@@ -319,6 +321,14 @@ void RecordedReport::PlayPage(int index, Report &target) const
             target.ClearClip();
         else if (op == QLatin1String("PopClip"))
             target.PopClip();
+        else if (op == QLatin1String("BeginPath"))
+            target.BeginPath();
+        else if (op == QLatin1String("EndPath"))
+            target.EndPath();
+        else if (op == QLatin1String("SelectClipPath"))
+            target.SelectClipPath();
+        else if (op == QLatin1String("StrokePath"))
+            target.StrokePath();
         else if (op == QLatin1String("GotoXY"))
             target.GotoXY(a[0], a[1]);
         else if (op == QLatin1String("SetLineTop"))

@@ -12,6 +12,8 @@
 #include "objects/Kpmlabel.h"
 #include "objects/Kpslabel.h"
 #include "objects/Kprichl.h"
+#include "objects/Ksshape.h"
+#include "objects/ksstext.h"
 #include "platform/Messages.h"
 
 #include <QCursor>
@@ -34,8 +36,10 @@ void RegisterLabelClasses()
     RegisterClass(&TKPLabel::staticMetaObject);
     RegisterClass(&TKSymbolLabel::staticMetaObject);
     RegisterClass(&TKMultiLineLabel::staticMetaObject);
+    RegisterClass(&TSuperShape::staticMetaObject);
     RegisterClass(&TKCounterLabel::staticMetaObject);
     RegisterClass(&TKPRichBaseLabel::staticMetaObject);
+    RegisterClass(&TKSuperText::staticMetaObject);
     RegisterClass(&TKPCircleText::staticMetaObject);
     RegisterClass(&TKBarcode::staticMetaObject);
 }
@@ -65,6 +69,8 @@ bool TKQuillmarkPanel32::ToolAvailable(TLPanelState state)
     case psLine:
     case psImage:
     case psRichLabel:
+    case psSuperShape:
+    case psSuperText:
         return true;
     default:
         return false;
@@ -196,6 +202,22 @@ void TKQuillmarkPanel32::CreateObjectInRect(TRect r)
             RemoveFromSelection(image);
             delete image;
         }
+        break;
+    }
+    case psSuperShape: {
+        auto *shape = new TSuperShape(Owner());
+        shape->BuildPopupMenu();
+        PlaceNewObject(shape, r);
+        BackToPointing();
+        shape->EditProperties();
+        break;
+    }
+    case psSuperText: {
+        auto *text = new TKSuperText(Owner());
+        text->BuildPopupMenu();
+        PlaceNewObject(text, r);
+        BackToPointing();
+        text->EditProperties();
         break;
     }
     case psRichLabel: {

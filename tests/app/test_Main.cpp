@@ -268,11 +268,14 @@ TEST_F(MainWindowTest, ToolButtonsFormOneExclusiveGroupAndUnbuiltToolsAreDisable
     EXPECT_EQ(checked, 1);
     EXPECT_TRUE(w.ToolButton(psEllipse)->isChecked());
 
-    // a disabled tool cannot be chosen
-    ASSERT_FALSE(TKQuillmarkPanel32::ToolAvailable(psSuperText));
-    w.ToolButton(psSuperText)->click();
-    w.SelectTool(psSuperText);
-    EXPECT_EQ(Panel().PanelState(), psEllipse);
+    // a disabled tool cannot be chosen (once every tool is built there is none left to try)
+    for (TLPanelState s : all) {
+        if (TKQuillmarkPanel32::ToolAvailable(s))
+            continue;
+        w.ToolButton(s)->click();
+        w.SelectTool(s);
+        EXPECT_EQ(Panel().PanelState(), psEllipse) << s;
+    }
 
     // an object dropped with a tool returns to the pointer
     w.LabelPanelDroppedObjectEvent(TRect{1, 1, 50, 20});

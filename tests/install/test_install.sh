@@ -13,6 +13,7 @@ qm=$prefix/bin/quillmark
 [ -x "$qm" ] || { echo "no installed executable"; exit 1; }
 [ -f "$prefix/share/quillmark/QMTPL.dat" ] || { echo "no installed catalogue"; exit 1; }
 [ -f "$prefix/share/quillmark/help/index.html" ] || { echo "no installed help"; exit 1; }
+[ -f "$prefix/share/quillmark/bmbrush/WOOD.BMP" ] || { echo "no installed textures"; exit 1; }
 
 # an installed program keeps its settings and scratch files in the user's configuration folder
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=offscreen

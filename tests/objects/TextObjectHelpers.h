@@ -83,12 +83,16 @@ public:
         return symbol && symbol(f, entry);
     }
     bool EditCircleText(TKPCircleText &c) override { return circleText && circleText(c); }
+    bool EditSuperShape(TSuperShape &s) override { return superShape && superShape(s); }
+    bool EditSuperText(TKSuperText &t) override { return superText && superText(t); }
 
     std::optional<TColor> color;
     std::function<bool(TFont &)> font;
     std::optional<QStringList> multiLine;
     std::function<bool(TFont &, int &)> symbol;
     std::function<bool(TKPCircleText &)> circleText;
+    std::function<bool(TSuperShape &)> superShape;
+    std::function<bool(TKSuperText &)> superText;
     int outlineFontAsked = 0;
     QString shownFontName;
     QStringList shownLines;

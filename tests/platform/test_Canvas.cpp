@@ -440,6 +440,49 @@ TEST_F(PixelCanvas, ImagesDrawAndStretch)
     EXPECT_EQ(At(20, 20), Rgb(clWhite));
 }
 
+TEST_F(PixelCanvas, TilesRepeatFromTheAreasCornerStretchedAndClipped)
+{
+    QImage src(2, 2, QImage::Format_RGB32);
+    src.setPixel(0, 0, qRgb(255, 0, 0));
+    src.setPixel(1, 0, qRgb(0, 255, 0));
+    src.setPixel(0, 1, qRgb(0, 0, 255));
+    src.setPixel(1, 1, qRgb(0, 0, 0));
+    // 4 × 4 tiles from (10, 20) over 10 × 6, only inside the clip
+    canvas->SaveDC();
+    canvas->SelectClipRegion(Region::Rect({10, 20, 18, 26}));
+    canvas->TileDraw({10, 20, 20, 26}, src, 4, 4);
+    canvas->RestoreDC();
+    // a tile below a pixel draws nothing
+    canvas->TileDraw({30, 30, 40, 40}, src, 0, 4);
+    Done();
+    EXPECT_EQ(At(10, 20), Rgb(clRed));
+    EXPECT_EQ(At(12, 20), Rgb(clLime));
+    EXPECT_EQ(At(10, 22), Rgb(clBlue));
+    EXPECT_EQ(At(14, 20), Rgb(clRed));  // the second tile starts again
+    EXPECT_EQ(At(17, 23), 0u);
+    EXPECT_EQ(At(11, 25), Rgb(clRed));  // the second row of tiles
+    EXPECT_EQ(At(18, 20), Rgb(clWhite)); // outside the clip
+    EXPECT_EQ(At(9, 20), Rgb(clWhite));
+    EXPECT_EQ(At(35, 35), Rgb(clWhite));
+}
+
+TEST(MetafileTest, TilesAreRecordedOnceAndReplayedScaled)
+{
+    QImage src(3, 2, QImage::Format_RGB32);
+    src.fill(Qt::red);
+    RecordingCanvas rec(100, 100);
+    rec.TileDraw({0, 0, 100, 50}, src, 6, 4);
+    const auto calls = rec.calls(QStringLiteral("TileDraw"));
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].Args, (QVector<int>{0, 0, 100, 50, 6, 4}));
+    EXPECT_EQ(calls[0].Image.size(), QSize(3, 2));
+    RecordingCanvas target(400, 400);
+    rec.GetMetafile().Play(target, {0, 0, 200, 300});
+    const auto played = target.calls(QStringLiteral("TileDraw"));
+    ASSERT_EQ(played.size(), 1);
+    EXPECT_EQ(played[0].Args, (QVector<int>{0, 0, 200, 150, 12, 12}));
+}
+
 // A pattern with a dot at every fourth pixel, column and row 2 of each 4 × 4 cell (0 bits show the text colour).
 CanvasBrush GridPattern()
 {

@@ -145,12 +145,45 @@ TEST(RecordedReport, DeviceCanvasDrawingKeepsItsPlaceAmongReportCalls)
     recorded.Ellipse(0, 0, 1, 1);
     recorded.EndDoc();
     const QVector<ReportCall> &page = recorded.Page(0);
-    ASSERT_EQ(page.size(), 3);
-    EXPECT_EQ(page[0].Op, "Rectangle");
-    EXPECT_EQ(page[1].Op, "Canvas");
-    ASSERT_TRUE(page[1].Picture);
-    EXPECT_EQ(page[1].Picture->calls("TextOut").size(), 1);
-    EXPECT_EQ(page[2].Op, "Ellipse");
+    QStringList ops;
+    for (const ReportCall &c : page)
+        ops << c.Op;
+    EXPECT_EQ(ops, (QStringList{"Rectangle", "Canvas", "BeginPath", "Canvas", "EndPath", "StrokePath", "Ellipse"}));
+    ASSERT_TRUE(page[3].Picture);
+    EXPECT_EQ(page[3].Picture->calls("TextOut").size(), 1);
+}
+
+TEST(RecordedReport, AClipPathOfPrintedTextLimitsTheCallsAfterItOnReplay)
+{
+    SetScreenPPI(96);
+    RecordedReport recorded;
+    recorded.BeginDoc();
+    recorded.SetFontName("Arial", 72);
+    recorded.SetTextTransparent(true);
+    recorded.BeginPath();
+    recorded.GotoXY(0.1, 0.1);
+    recorded.Print("I");
+    recorded.EndPath();
+    recorded.SelectClipPath();
+    recorded.SetBrush(clBlack, bsSolid);
+    recorded.FillDotRect({0, 0, 192, 192});
+    recorded.ClearClip();
+    recorded.EndDoc();
+
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PainterReport target;
+    target.Attach(&painter, 96, 96);
+    recorded.PlayPage(0, target);
+    painter.end();
+    // the fill shows through the letter only
+    int black = 0;
+    for (int x = 0; x < 200; ++x)
+        black += image.pixelColor(x, 60) == QColor(Qt::black);
+    EXPECT_GT(black, 3);
+    EXPECT_LT(black, 30);
+    EXPECT_EQ(image.pixelColor(150, 150), QColor(Qt::white));
 }
 
 TEST_F(PrintTest, APdfCarriesTheLabelTextAndEachImageOnce)
