@@ -19,10 +19,8 @@
 #include <QVBoxLayout>
 
 namespace qm {
-namespace {
 
-// Draws the character of code entry + 32, centred in its cell, in a font.
-void DrawCode(QPainter &painter, const QRect &cell, const TFont &font, int code, TColor color)
+void DrawSymbolCode(QPainter &painter, const QRect &cell, const TFont &font, int code, TColor color)
 {
     painter.save();
     painter.setClipRect(cell);
@@ -41,6 +39,8 @@ void DrawCode(QPainter &painter, const QRect &cell, const TFont &font, int code,
     painter.restore();
 }
 
+namespace {
+
 class SymbolDelegate : public QStyledItemDelegate {
 public:
     explicit SymbolDelegate(TSymbolList *list) : QStyledItemDelegate(list), list_(list) {}
@@ -50,7 +50,7 @@ public:
         const bool selected = option.state.testFlag(QStyle::State_Selected);
         painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
         const TColor color = selected ? FromQColor(option.palette.highlightedText().color()) : list_->ListFont().Color();
-        DrawCode(*painter, option.rect, list_->ListFont(), index.row() + 32, color);
+        DrawSymbolCode(*painter, option.rect, list_->ListFont(), index.row() + 32, color);
         if (option.state.testFlag(QStyle::State_HasFocus)) {
             painter->setPen(QPen(option.palette.text().color(), 1, Qt::DotLine));
             painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
@@ -84,7 +84,7 @@ protected:
         const QRect r = contentsRect();
         const int w = r.width() / 8;
         for (int i = 0; i < 8; ++i)
-            DrawCode(painter, QRect(r.left() + i * w, r.top(), w, r.height()), font_, codes[i], font_.Color());
+            DrawSymbolCode(painter, QRect(r.left() + i * w, r.top(), w, r.height()), font_, codes[i], font_.Color());
     }
 
 private:

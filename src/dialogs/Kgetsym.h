@@ -9,6 +9,7 @@
 #include <functional>
 
 class QComboBox;
+class QPainter;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -16,6 +17,10 @@ class QSpinBox;
 namespace qm {
 
 class ColorCombo;
+
+// Draws the character of a one-byte code (32 to 255) in a font and colour, centred in a cell; the Windows symbol
+// fonts through their tables.
+void DrawSymbolCode(QPainter &painter, const QRect &cell, const TFont &font, int code, TColor color);
 
 // The grid of codes: a list box of several columns whose entries are drawn in the current symbol font.
 class TSymbolList : public QListWidget {
