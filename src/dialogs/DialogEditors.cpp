@@ -7,9 +7,13 @@
 #include "dialogs/Kgetsym.h"
 #include "dialogs/Kgettext.h"
 #include "dialogs/Kmlted.h"
+#include "dialogs/Kssprop.h"
 #include "dialogs/kpcirctprop.h"
+#include "dialogs/kstprop.h"
 #include "objects/Kpbarcode.h"
 #include "objects/Kpcirct.h"
+#include "objects/Ksshape.h"
+#include "objects/ksstext.h"
 #include "dialogs/Kprichle.h"
 #include "dialogs/Kimageb.h"
 #include "platform/Fonts.h"
@@ -178,6 +182,32 @@ bool DialogEditors::BrowseImage(TPicture &picture, bool &stretch, bool &autoSize
     picture.Assign(browser.Picture());
     stretch = browser.Stretch();
     autoSize = browser.AutoSize();
+    return true;
+}
+
+bool DialogEditors::EditSuperShape(TSuperShape &shape)
+{
+    TSuperShapeProperties dialog(mainWindow_);
+    dialog.Sample().CopyAll(shape);
+    dialog.SetLastTexturePath(shape.LastBitmapFileNameandPath());
+    dialog.Activate();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    shape.TakeEdited(dialog.Sample());
+    shape.SetLastBitmapFileNameandPath(dialog.LastTexturePath());
+    return true;
+}
+
+bool DialogEditors::EditSuperText(TKSuperText &text)
+{
+    TSuperTextProperties dialog(mainWindow_);
+    dialog.Sample().CopyAll(text);
+    dialog.SetLastTexturePath(text.LastBitmapFileNameandPath());
+    dialog.Activate();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.Sample().SetLastBitmapFileNameandPath(dialog.LastTexturePath());
+    text.TakeEdited(dialog.Sample());
     return true;
 }
 

@@ -29,6 +29,8 @@ public:
     bool EditRichText(RichTextEdit &edit) override;
     bool BrowseImage(TPicture &picture, bool &stretch, bool &autoSize) override;
     bool EditBarcode(TKBarcode &barcode) override;
+    bool EditSuperShape(TSuperShape &shape) override;
+    bool EditSuperText(TKSuperText &text) override;
 
     // The QFont a font dialog is preset with, and how the chosen one goes back into an object's font: the
     // face name the object had stays when the choice is the family standing in for it ("Arial").

@@ -116,6 +116,13 @@ void TTextureBrowser::SetSample(TKGraphicControl &sample)
     scrollBox_->setWidget(sampleView_);
 }
 
+void TTextureBrowser::showEvent(QShowEvent *event)
+{
+    TQmDialog::showEvent(event);
+    if (sampleView_)
+        sampleView_->Refresh();
+}
+
 void TTextureBrowser::SetDirectory(const QString &dir)
 {
     files_->setDirectory(dir);

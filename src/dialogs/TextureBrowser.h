@@ -59,6 +59,8 @@ public:
 
 protected:
     explicit TTextureBrowser(QWidget *parent = nullptr);
+    // The sample shows at the size the caller gave it.
+    void showEvent(QShowEvent *event) override;
     // Puts the sample object into the white box; the subclass owns the object.
     void SetSample(TKGraphicControl &sample);
     // Gives the sample's texture a bitmap (a DIB file), or empties it for an empty array.

@@ -856,7 +856,11 @@ void QPainterCanvas::TileDraw(const TRect &r, const QImage &image, int tileWidth
     place.scale(static_cast<qreal>(tileWidth) / image.width(), static_cast<qreal>(tileHeight) / image.height());
     brush.setTransform(place);
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // the tiles start at the area's corner, not where an earlier hatch aligned the brush origin
+    const QPointF origin = painter_->brushOrigin();
+    painter_->setBrushOrigin(QPointF(0, 0));
     painter_->fillRect(area, brush);
+    painter_->setBrushOrigin(origin);
 }
 
 void QPainterCanvas::StretchDrawMetafile(const TRect &r, const Metafile &mf)
