@@ -106,7 +106,8 @@ TEST_F(MergeDataCommandTest, TheChosenSourceMarksTheDesignChangedAndOffersItsFie
     EXPECT_TRUE(w.SaveButton()->isVisible());
     EXPECT_EQ(OfferedFields(), (QStringList{"Name", "Street", "City"}));
 
-    // Ok without a change leaves the design as it was
+    // Ok without a change leaves the saved design as it was
+    ASSERT_TRUE(w.SaveLabelFile(Path("letters.QM")));
     w.SetChangesMade(false);
     MergeData([](TMergeDataDialog &d) {
         EXPECT_EQ(d.Table().RecordCount(), 3);
