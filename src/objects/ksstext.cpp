@@ -409,7 +409,7 @@ QString TKSuperText::TrimmedCaption(Canvas &canvas) const
 {
     const int e = std::max(layout_.T.Left, layout_.S.Left);
     const int room = Width() - e;
-    QString text = caption_.left(kMaxShownCharacters);
+    QString text = MergedText(caption_).left(kMaxShownCharacters); // a record's values when printing merged labels
     if (text.isEmpty() || canvas.TextExtent(text).cx <= room)
         return text;
     // the longest beginning that fits, found by halving: the same as dropping the last character until it fits

@@ -8,6 +8,7 @@
 #include "objects/Kpclabel.h"
 #include "objects/Kplabel.h"
 #include "objects/Kpcirct.h"
+#include "objects/ksstext.h"
 #include "objects/Kpmlabel.h"
 #include "objects/Kprichl.h"
 #include "platform/Holders.h"
@@ -84,10 +85,14 @@ QStringList RecordedTexts(const RecordedReport &report)
 {
     QStringList texts;
     for (int page = 0; page < report.PageCount(); ++page) {
-        for (const ReportCall &call : report.Calls(page, "StretchDrawMetafile")) {
-            for (const CanvasCall &drawn : call.Picture->Calls()) {
-                if (!drawn.Text.isEmpty())
-                    texts << drawn.Text;
+        for (const ReportCall &call : report.Page(page)) {
+            if (call.Op == QLatin1String("StretchDrawMetafile")) {
+                for (const CanvasCall &drawn : call.Picture->Calls()) {
+                    if (!drawn.Text.isEmpty())
+                        texts << drawn.Text;
+                }
+            } else if (!call.Text.isEmpty()) {
+                texts << call.Text; // text the object wrote on the page itself, such as SuperText's glyph path
             }
         }
     }
@@ -243,6 +248,11 @@ TEST_F(MergePrint, PreviewShowsTheMergedLabelsOnEveryPage)
     panel->AddObject(circle);
     circle->SetBounds(150, 0, 90, 90);
     circle->SetCaption("${Name}");
+    auto *super = new TKSuperText(form.get());
+    panel->AddObject(super);
+    super->SetBounds(10, 0, 140, 40);
+    super->Font()->SetSize(12);
+    super->SetCaption("Hi ${Name}");
     TMergeTable table;
     ASSERT_TRUE(ReadCsvBytes(QString::fromUtf8("Name,City\n\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0,\xE6\x9D\xB1\xE4\xBA\xAC\n")
                                  .toUtf8()
@@ -268,6 +278,7 @@ TEST_F(MergePrint, PreviewShowsTheMergedLabelsOnEveryPage)
     EXPECT_TRUE(texts.join("").contains(QString::fromUtf8(" lives in \xE6\x9D\xB1\xE4\xBA\xAC.")))
         << texts.join("|").toStdString();
     EXPECT_TRUE(texts.join("").contains("Bob lives in Rome."));
+    EXPECT_TRUE(texts.contains("Hi Bob")) << texts.join("|").toStdString(); // SuperText's glyph path
     EXPECT_EQ(texts.filter("Bob").size() >= 30, true);
     // the design panel is back to showing the placeholders as typed
     EXPECT_EQ(panel->MergeRecord(), nullptr);
