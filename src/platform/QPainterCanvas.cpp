@@ -1,11 +1,13 @@
 // QPainterCanvas: classic drawing rules (exclusive right/bottom edges, pixel-centred pens, raster ops) on QPainter.
 #include "platform/QPainterCanvas.h"
 
+#include "platform/FlatOutlines.h"
 #include "platform/Fonts.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/SymbolFonts.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainterPathStroker>
 
 #include <algorithm>
@@ -133,6 +135,19 @@ QImage HatchImage(Qt::BrushStyle style, const QColor &colour, const QColor *back
     return img;
 }
 
+// A brush tiling an 8 × 8 picture of canvas pixels, for a device of `ratio` pixels per canvas pixel. The picture
+// is enlarged to the device's pixels here, once, and the brush scaled back by the same amount, so the painter
+// tiles it untransformed: a texture it would have to scale for every pixel filled costs several times as much.
+QBrush DeviceTexture(const QImage &tile, qreal ratio)
+{
+    if (ratio == 1.0)
+        return QBrush(tile);
+    const int side = std::clamp(static_cast<int>(std::lround(tile.width() * ratio)), 1, 256);
+    QBrush brush(tile.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    brush.setTransform(QTransform::fromScale(qreal(tile.width()) / side, qreal(tile.height()) / side));
+    return brush;
+}
+
 QString StripPrefixes(const QString &text)
 {
     QString out;
@@ -237,17 +252,25 @@ void QPainterCanvas::SetFont(const CanvasFont &font)
 {
     font_ = font;
     symbolMap_ = FindSymbolMap(font.Name);
-    qfont_ = MakeQFont(font.Name, font.Height, font.Style, font.Pitch);
-    if (font.OutlineOnly)
-        qfont_.setStyleStrategy(QFont::StyleStrategy(qfont_.styleStrategy() | QFont::PreferOutline));
+    qfont_.reset(); // made when text is drawn or measured: most paints of shapes never ask for it
     textColor_ = font.Color;
+}
+
+const QFont &QPainterCanvas::QtFont() const
+{
+    if (!qfont_) {
+        qfont_ = MakeQFont(font_.Name, font_.Height, font_.Style, font_.Pitch);
+        if (font_.OutlineOnly)
+            qfont_->setStyleStrategy(QFont::StyleStrategy(qfont_->styleStrategy() | QFont::PreferOutline));
+    }
+    return *qfont_;
 }
 
 QFontMetrics QPainterCanvas::Metrics() const
 {
     if (painter_->device())
-        return QFontMetrics(qfont_, painter_->device());
-    return QFontMetrics(qfont_);
+        return QFontMetrics(QtFont(), painter_->device());
+    return QFontMetrics(QtFont());
 }
 
 bool QPainterCanvas::PenVisible() const
@@ -293,7 +316,7 @@ QPen QPainterCanvas::MakeQPen() const
 QBrush QPainterCanvas::MakeQBrush() const
 {
     if (brush_.HasPattern)
-        return QBrush(PatternImage(brush_, textColor_, bkColor_));
+        return DeviceTexture(PatternImage(brush_, textColor_, bkColor_), ratio_);
     TColor c = brush_.Color;
     if (pen_.Mode == pmBlack)
         c = clBlack;
@@ -313,19 +336,21 @@ QBrush QPainterCanvas::MakeQBrush() const
     }
     if (hatch == Qt::NoBrush)
         return QBrush(qc);
-    if (ratio_ == 1.0)
-        return QBrush(qc, hatch);
-    // hatch lines one canvas pixel wide and eight apart, as on a standard screen
+    if (!OnRaster())
+        return QBrush(qc, hatch); // a printer or PDF file draws hatches of its own
+    // Hatch lines one canvas pixel wide and eight apart, as on a standard screen, lined up with the device's pixels
+    // (Qt's own hatches would be finer on a finer device, and would follow a moved painter at a standard one).
     const QColor back = painter_->background().color();
-    return QBrush(HatchImage(hatch, qc, painter_->backgroundMode() == Qt::OpaqueMode ? &back : nullptr));
+    return DeviceTexture(HatchImage(hatch, qc, painter_->backgroundMode() == Qt::OpaqueMode ? &back : nullptr), ratio_);
 }
 
 void QPainterCanvas::AlignBrushToDevice()
 {
     // patterns and hatches line up with the device's origin, wherever the painter has been moved to
+    // (the origin is in the painter's units, the transform's offset in device pixels)
     const QTransform t = painter_->combinedTransform();
-    if (t.type() <= QTransform::TxTranslate)
-        painter_->setBrushOrigin(QPointF(-t.dx(), -t.dy()));
+    if (t.type() <= QTransform::TxScale && t.m11() != 0 && t.m22() != 0)
+        painter_->setBrushOrigin(QPointF(-t.dx() / t.m11(), -t.dy() / t.m22()));
 }
 
 bool QPainterCanvas::GapsOpaque() const
@@ -342,12 +367,41 @@ void QPainterCanvas::ApplyPenMode()
     painter_->setBackground(QBrush(ToQColor(bkColor_)));
 }
 
+bool QPainterCanvas::OnRaster() const
+{
+    const QPaintEngine *engine = painter_->paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster;
+}
+
+bool QPainterCanvas::RasterScale(qreal &sx, qreal &sy) const
+{
+    if (!OnRaster())
+        return false;
+    const QTransform t = painter_->combinedTransform();
+    if (t.type() > QTransform::TxScale)
+        return false;
+    sx = t.m11();
+    sy = t.m22();
+    return sx != 0 && sy != 0;
+}
+
 void QPainterCanvas::FillShape(const QPainterPath &fill)
 {
     if (!BrushVisible() || fill.isEmpty())
         return;
     ApplyPenMode();
-    painter_->fillPath(fill, MakeQBrush());
+    // on a screen or picture, curved areas are filled from their outlines cut into lines once and kept
+    qreal sx, sy;
+    const auto curved = [&fill] {
+        for (int i = 0; i < fill.elementCount(); ++i)
+            if (fill.elementAt(i).isCurveTo())
+                return true;
+        return false;
+    };
+    std::optional<QPainterPath> flat;
+    if (RasterScale(sx, sy) && curved())
+        flat = FlatArea(fill, sx, sy);
+    painter_->fillPath(flat ? *flat : fill, MakeQBrush());
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -356,7 +410,17 @@ void QPainterCanvas::StrokeShape(const QPainterPath &outline)
     if (!PenVisible() || outline.isEmpty())
         return;
     ApplyPenMode();
-    painter_->strokePath(outline, MakeQPen());
+    const QPen pen = MakeQPen();
+    // On a screen or picture a solid pen wider than a device pixel fills the outline it covers, made once and kept
+    // (the thinnest pens have the painter's own one-pixel lines). Printers and PDF files are handed the stroke.
+    qreal sx, sy;
+    std::optional<QPainterPath> flat;
+    if (RasterScale(sx, sy) && pen.widthF() * std::max(std::abs(sx), std::abs(sy)) > 1)
+        flat = FlatStroke(outline, pen, sx, sy);
+    if (flat)
+        painter_->fillPath(*flat, pen.brush());
+    else
+        painter_->strokePath(outline, pen);
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -719,7 +783,7 @@ void QPainterCanvas::DrawTextLine(int x, int y, const QString &text, const QRect
 
     if (inPath_) {
         QPainterPath glyphs;
-        glyphs.addText(QPointF(dx, dy), qfont_, text);
+        glyphs.addText(QPointF(dx, dy), QtFont(), text);
         AddToPath(place.map(glyphs));
         return;
     }
@@ -731,7 +795,7 @@ void QPainterCanvas::DrawTextLine(int x, int y, const QString &text, const QRect
     painter_->setTransform(place, true);
     if (!opaqueClip && bkMode_ == BkMode::Opaque)
         painter_->fillRect(QRect(dx, dy - ascent, w, ascent + descent), ToQColor(bkColor_));
-    painter_->setFont(qfont_);
+    painter_->setFont(QtFont());
     painter_->setPen(ToQColor(textColor_));
     painter_->drawText(QPointF(dx, dy), text);
     painter_->restore();
@@ -773,7 +837,7 @@ TextMetrics QPainterCanvas::GetTextMetrics()
     tm.Ascent = fm.ascent();
     tm.Descent = fm.descent();
     tm.Height = tm.Ascent + tm.Descent;
-    tm.InternalLeading = std::max(0, tm.Height - qfont_.pixelSize());
+    tm.InternalLeading = std::max(0, tm.Height - QtFont().pixelSize());
     tm.ExternalLeading = std::max(0, fm.leading());
     tm.AveCharWidth = fm.averageCharWidth();
     return tm;

@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <optional>
+
 namespace qm {
 
 struct SymbolFontMap;
@@ -76,12 +78,16 @@ public:
     qreal DevicePixelRatio() const override { return ratio_; }
 
     // The QFont the current canvas font stands for.
-    const QFont &QtFont() const { return qfont_; }
+    const QFont &QtFont() const;
 
 private:
     QFontMetrics Metrics() const;
     void FillShape(const QPainterPath &fill);
     void StrokeShape(const QPainterPath &outline);
+    // Whether the painter draws pixels itself (a screen or picture), not a printer or PDF file.
+    bool OnRaster() const;
+    // The device's pixels per canvas unit when the painter draws on a raster device, unrotated; false otherwise.
+    bool RasterScale(qreal &sx, qreal &sy) const;
     void ThinLines(const QVector<TPoint> &points, bool closed);
     bool PenVisible() const;
     bool BrushVisible() const;
@@ -100,7 +106,7 @@ private:
         CanvasPen pen;
         CanvasBrush brush;
         CanvasFont font;
-        QFont qfont;
+        std::optional<QFont> qfont;
         unsigned textAlign;
         BkMode bkMode;
         TColor bkColor;
@@ -114,7 +120,7 @@ private:
     CanvasPen pen_;
     CanvasBrush brush_;
     CanvasFont font_;
-    QFont qfont_;
+    mutable std::optional<QFont> qfont_; // made on first use
     const SymbolFontMap *symbolMap_ = nullptr;
     unsigned textAlign_ = TA_LEFT | TA_TOP;
     BkMode bkMode_ = BkMode::Opaque;

@@ -514,6 +514,55 @@ TEST_F(PixelCanvas, PatAndLeavesGreenDotsAndKeepsTheRest)
         }
 }
 
+// Patterns and hatches drawn on a device of `ratio` pixels per canvas pixel, the hatches with the painter moved or
+// at the same place without moving it.
+QImage PatternsAt(int ratio, bool moved = true)
+{
+    QImage image(QSize(40, 30) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QPainterCanvas canvas(&painter, 96, 96);
+    canvas.SetBrush(GridPattern());
+    canvas.SetTextColor(clGreen);
+    canvas.SetBkColor(clYellow);
+    canvas.PatBlt(1, 1, 18, 13, PATCOPY);
+    canvas.SetPen({clBlack, 1, psClear, pmCopy});
+    QPoint at(3, 2);
+    for (TBrushStyle style : {bsCross, bsFDiagonal, bsBDiagonal, bsHorizontal}) {
+        CanvasBrush hatch;
+        hatch.Color = clRed;
+        hatch.Style = style;
+        canvas.SetBrush(hatch);
+        if (moved) {
+            painter.save();
+            painter.translate(at);
+            canvas.Rectangle(18, 0, 35, 11);
+            painter.restore();
+        } else {
+            canvas.Rectangle(18 + at.x(), at.y(), 35 + at.x(), 11 + at.y());
+        }
+        at += QPoint(-1, 7);
+    }
+    return image;
+}
+
+TEST(PatternsOnFinerDevices, AreTheStandardPatternsAndHatchesInBlocksOfDevicePixels)
+{
+    // a moved painter keeps patterns and hatches on the device's grid
+    const QImage standard = PatternsAt(1);
+    EXPECT_EQ(standard, PatternsAt(1, false));
+    for (int ratio : {2, 3}) {
+        const QImage fine = PatternsAt(ratio);
+        const QImage blocks = standard.scaled(standard.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        int differing = 0;
+        for (int y = 0; y < fine.height(); ++y)
+            for (int x = 0; x < fine.width(); ++x)
+                differing += fine.pixel(x, y) != blocks.pixel(x, y);
+        EXPECT_EQ(differing, 0) << "at ratio " << ratio;
+    }
+}
+
 TEST_F(PixelCanvas, PatternBrushShowsTextColourForZeroBits)
 {
     canvas->SetBrush(GridPattern());
