@@ -1,7 +1,8 @@
 // Benchmark: repainting a design panel of 300 shapes into an image at zoom 1.0 and 1.5, and at zoom 1.0 on screens
-// of device pixel ratio 1, 1.5 and 2 (target at ratio 2: under 8 ms).
+// of device pixel ratio 1, 1.5 and 2 (target at ratio 2: under 8 ms), and the first paint at ratio 2.
 #include "objects/Klines.h"
 #include "objects/Klshapes.h"
+#include "platform/FlatOutlines.h"
 #include "platform/Fonts.h"
 #include "surface/Kqmpanel32.h"
 
@@ -69,6 +70,21 @@ void PanelRepaintAtRatio(benchmark::State &state)
     state.counters["pixels"] = image.width() * image.height();
 }
 BENCHMARK(PanelRepaintAtRatio)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The same at ratio 2, with every shape's outlines made afresh as in the first paint after opening the design.
+void PanelFirstRepaintAtRatio2(benchmark::State &state)
+{
+    QWidget form;
+    qm::TKQuillmarkPanel32 panel(&form, &form);
+    FillPanel(form, panel);
+    QImage image;
+    for (auto _ : state) {
+        qm::ForgetFlatOutlines();
+        panel.Render(image, 2.0);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(PanelFirstRepaintAtRatio2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -77,10 +77,16 @@ bool Manageable(const QPainterPath &path, qreal sx, qreal sy)
 
 // The flattened path kept under `key`, made by `make` (and kept) when it is not there. A path found too large to
 // flatten is remembered as such, so that it is not made again at every paint.
+QCache<QByteArray, std::optional<QPainterPath>> &Store()
+{
+    thread_local QCache<QByteArray, std::optional<QPainterPath>> store(kStoreElements);
+    return store;
+}
+
 template <typename Make>
 std::optional<QPainterPath> Kept(QByteArray key, Make make)
 {
-    thread_local QCache<QByteArray, std::optional<QPainterPath>> store(kStoreElements);
+    auto &store = Store();
     if (const std::optional<QPainterPath> *kept = store.object(key))
         return *kept;
     std::optional<QPainterPath> made = make();
@@ -147,6 +153,11 @@ std::optional<QPainterPath> FlatStroke(const QPainterPath &centre, const QPen &p
             flat->setFillRule(Qt::WindingFill);
         return flat;
     });
+}
+
+void ForgetFlatOutlines()
+{
+    Store().clear();
 }
 
 } // namespace qm

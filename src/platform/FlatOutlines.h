@@ -32,4 +32,7 @@ std::optional<QPainterPath> FlatArea(const QPainterPath &area, qreal sx, qreal s
 // which keeps them in step with the device's pixels.
 std::optional<QPainterPath> FlatStroke(const QPainterPath &centre, const QPen &pen, qreal sx, qreal sy);
 
+// Empties this thread's store (the next paint of every shape makes its outlines again).
+void ForgetFlatOutlines();
+
 } // namespace qm
