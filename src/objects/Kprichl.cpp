@@ -207,7 +207,7 @@ void TKPRichBaseLabel::PrintOn(Report &report, double X, double Y)
     report.StretchDrawMetafile(target, recorder.GetMetafile());
 }
 
-void TKPRichBaseLabel::Edit()
+bool TKPRichBaseLabel::Edit()
 {
     RichTextEdit edit;
     edit.Rtf = rtf_->Rtf();
@@ -219,7 +219,7 @@ void TKPRichBaseLabel::Edit()
     edit.PageHeight = PageHeightTwips();
     edit.Zoom = static_cast<int>(Round(static_cast<long double>(ScaleFactor()) * 100));
     if (!Editors::Get().EditRichText(edit))
-        return;
+        return false;
     if (edit.Modified) {
         TRichTextStore edited;
         edited.SetRtf(edit.Rtf);
@@ -227,6 +227,7 @@ void TKPRichBaseLabel::Edit()
     }
     Invalidate();
     NotifyChanged();
+    return true;
 }
 
 } // namespace qm

@@ -46,8 +46,8 @@ public:
     void Paint(Canvas &canvas) override;
     void UpdatePopupMenu() override;
     void PrintOn(Report &report, double X, double Y) override;
-    // The rich text editor; on OK the document becomes the editor's.
-    void Edit();
+    // The rich text editor; on OK the document becomes the editor's. False when the editor was cancelled.
+    bool Edit();
 
     // The engine's page in twips for the object's size at scale 1: trunc(size / scale / ppi × 1440).
     int PageWidthTwips() const;

@@ -416,6 +416,8 @@ void TSuperShape::TakeEdited(const TSuperShape &source)
 {
     if (&source == this)
         return;
+    // the shape first: becoming a star brings star settings, which the edited values then replace
+    SetShape(source.shape_);
     SetBackColor(source.backColor_);
     SetFillDirection(source.fillDirection_);
     SetForeColor(source.foreColor_);
@@ -430,7 +432,6 @@ void TSuperShape::TakeEdited(const TSuperShape &source)
     SetShadowColor(source.shadowColor_);
     SetShadowDepth(source.shadowDepth_);
     SetShadowOrient(source.shadowOrient_);
-    SetShape(source.shape_);
     SetStartingAngle(source.startingAngle_);
     SetSurfaceType(source.surfaceType_);
     SetVectors(source.vectors_);

@@ -233,7 +233,11 @@ void TKQuillmarkPanel32::CreateObjectInRect(TRect r)
         auto *label = rich.release();
         PlaceNewObject(label, r);
         BackToPointing();
-        label->Edit();
+        // cancelled: the new, empty object goes again
+        if (!label->Edit()) {
+            RemoveFromSelection(label);
+            delete label;
+        }
         break;
     }
     default:

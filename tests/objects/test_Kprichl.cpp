@@ -329,6 +329,16 @@ TEST_F(RichLabelTest, ToolPlacesTheObjectAndOpensTheEditor)
     EXPECT_EQ(editors.opened, 1);
     EXPECT_EQ(label->RTFText()->Rtf(), QByteArray("{\\rtf1 typed}"));
     EXPECT_EQ(panel->PanelState(), psPointing);
+
+    // cancelling the editor of a new object takes the object away again
+    panel->SetPanelState(psRichLabel);
+    editors.accept = false;
+    panel->CreateObjectInRect({20, 90, 220, 130});
+    EXPECT_EQ(editors.opened, 2);
+    ASSERT_EQ(panel->Objects().size(), 1);
+    EXPECT_EQ(panel->Objects().first(), label);
+    EXPECT_EQ(panel->SelectionCount(), panel->IsSelected(label) ? 1 : 0); // nothing deleted stays selected
+    EXPECT_EQ(panel->PanelState(), psPointing);
 }
 
 TEST_F(RichLabelTest, LabelFileKeepsTheRtfBytesAndDamagedRtfStillLoads)

@@ -538,6 +538,20 @@ TEST_F(SuperShapeTest, MenuAndPropertiesDialogWorkOnACopy)
     EXPECT_EQ(shape->Width(), 80);
     EXPECT_EQ(shape->LastBitmapFileNameandPath(), QStringLiteral("/tex/new.bmp"));
     EXPECT_GE(host.changes, 1);
+
+    // OK on a diamond made a star with its own settings: they are kept, not the settings a new star gets
+    dialog.edit = [&](TSuperShape &s) {
+        s.SetShape(TSuperShape::kstStar);
+        s.SetInVectorPercent(0);
+        s.SetVectors(6);
+        s.SetStartingAngle(30);
+        return true;
+    };
+    shape->Menu().Items().back()->Action();
+    EXPECT_EQ(shape->Shape(), TSuperShape::kstStar);
+    EXPECT_EQ(shape->InVectorPercent(), 0);
+    EXPECT_EQ(shape->Vectors(), 6);
+    EXPECT_EQ(shape->StartingAngle(), 30);
 }
 
 TEST_F(SuperShapeTest, HostileValuesStayBounded)
