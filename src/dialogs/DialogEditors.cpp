@@ -164,6 +164,7 @@ bool DialogEditors::EditRichText(RichTextEdit &edit)
 bool DialogEditors::EditBarcode(TKBarcode &barcode)
 {
     TBarcodeProperties dialog(mainWindow_);
+    dialog.SetMergeFields(MergeFields());
     dialog.Preview().CopyBarcode(barcode);
     dialog.Activate();
     if (dialog.exec() != QDialog::Accepted)

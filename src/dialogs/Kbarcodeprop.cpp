@@ -4,9 +4,11 @@
 
 #include "dialogs/kpcirctprop.h"
 #include "objects/Kpbarcode.h"
+#include "objects/MergeFields.h"
 #include "platform/Messages.h"
 #include "platform/QPainterCanvas.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -179,6 +181,17 @@ TBarcodeProperties::TBarcodeProperties(QWidget *parent)
         connect(c, &QCheckBox::toggled, this, &TBarcodeProperties::ControlsChanged);
     connect(foreColor_, &TPaletteColorButton::ColorChanged, this, &TBarcodeProperties::ControlsChanged);
     connect(backColor_, &TPaletteColorButton::ColorChanged, this, &TBarcodeProperties::ControlsChanged);
+
+    // a field goes into the data, or into the serial's prefix or suffix, whichever was typed in last
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now == data_ || now == serialPrefix_ || now == serialSuffix_)
+            fieldTarget_ = static_cast<QLineEdit *>(now);
+    });
+    AddInsertFieldButton([this](const QString &placeholder) {
+        QLineEdit *target = preview_->Serial() ? (fieldTarget_ == serialSuffix_ ? serialSuffix_ : serialPrefix_) : data_;
+        target->insert(placeholder);
+        target->setFocus();
+    });
 }
 
 TBarcodeProperties::~TBarcodeProperties() = default;
@@ -246,13 +259,26 @@ void TBarcodeProperties::ShowState()
     description_->setText(description);
     data_->setEnabled(!preview_->Serial());
     serialBox_->setEnabled(preview_->Serial());
-    error_->setText(ErrorText());
+    if (FilledInWhenPrinting()) {
+        error_->setStyleSheet(QString());
+        error_->setText(QStringLiteral("The fields are filled in from each record when the labels print."));
+    } else {
+        error_->setStyleSheet(QStringLiteral("color: #c00000"));
+        error_->setText(ErrorText());
+    }
     previewPanel_->update();
+}
+
+bool TBarcodeProperties::FilledInWhenPrinting() const
+{
+    const TKBarcode &p = *preview_;
+    return HasFieldPlaceholders(p.Serial() ? p.SerialPrefix() + p.SerialSuffix() : p.Data());
 }
 
 QString TBarcodeProperties::ErrorText() const
 {
-    return preview_->Problem();
+    // data with merge fields is judged record by record as the labels print
+    return FilledInWhenPrinting() ? QString() : preview_->Problem();
 }
 
 void TBarcodeProperties::accept()

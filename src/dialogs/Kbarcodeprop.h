@@ -47,7 +47,7 @@ public:
     TKBarcode &Preview() const { return *preview_; }
     // Shows the preview's settings in the controls (the caller copies the edited object in first).
     void Activate();
-    // The error shown under the data; empty while the data encodes.
+    // The error shown under the data; empty while the data encodes, or holds merge fields to be filled in.
     QString ErrorText() const;
     // Ok: refused with a message while the data does not encode.
     void accept() override;
@@ -55,6 +55,8 @@ public:
 private:
     void ControlsChanged();
     void ShowState();
+    // Whether the data (or the serial's prefix and suffix) holds ${Field} placeholders.
+    bool FilledInWhenPrinting() const;
 
     std::unique_ptr<TKBarcode> preview_;
     TBarcodePreview *previewPanel_;
@@ -69,6 +71,7 @@ private:
     QSpinBox *serialZeros_;
     QLineEdit *serialPrefix_;
     QLineEdit *serialSuffix_;
+    QLineEdit *fieldTarget_ = nullptr; // the edit a field was last meant for
     QCheckBox *showText_;
     QCheckBox *quietZone_;
     QSpinBox *moduleWidth_;

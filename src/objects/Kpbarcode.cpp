@@ -257,9 +257,10 @@ void TKBarcode::SetSerialSuffix(const QString &v)
 
 QString TKBarcode::CurrentData() const
 {
+    // ${Field} placeholders take the record's values while merged labels print
     if (!serial_)
-        return data_;
-    return serialPrefix_ + TKCounterLabel::FormatNumber(value_, serialZeros_) + serialSuffix_;
+        return MergedText(data_);
+    return MergedText(serialPrefix_) + TKCounterLabel::FormatNumber(value_, serialZeros_) + MergedText(serialSuffix_);
 }
 
 const BarcodeSymbol &TKBarcode::Symbol() const

@@ -79,7 +79,8 @@ public:
     void SetSerialPrefix(const QString &v);
     void SetSerialSuffix(const QString &v);
 
-    // The data the next printed label encodes: the typed data, or the serial's prefix, number and suffix.
+    // The data the next printed label encodes: the typed data, or the serial's prefix, number and suffix; with merge
+    // fields filled in from the record of merged labels.
     QString CurrentData() const;
     int SerialValue() const { return value_; }
     // The symbol of the current data (encoded again only when something changed).

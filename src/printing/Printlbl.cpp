@@ -295,7 +295,20 @@ void TSheetPrinter::PrintLabels(Report &report)
         report.SetBrush(clBlack, bsClear);
         report.SetPen(clBlack, psSolid, 0, pmCopy);
         report.SetFontName(QStringLiteral("Arial"), 8);
-        panel_.PrintObjects(report, origin.x(), origin.y());
+        if (merging) {
+            // a record whose values an object cannot print (a barcode of characters its symbology lacks) is named
+            try {
+                panel_.PrintObjects(report, origin.x(), origin.y());
+            } catch (const std::exception &e) {
+                throw std::runtime_error(QStringLiteral("Record %1 (line %2 of the data file): %3")
+                                             .arg(record.Index + 1)
+                                             .arg(mergeTable_->LineOf(record.Index))
+                                             .arg(QString::fromUtf8(e.what()))
+                                             .toStdString());
+            }
+        } else {
+            panel_.PrintObjects(report, origin.x(), origin.y());
+        }
         panel_.NextLabelAll();
         ++printed_;
         for (const Placed &p : placed) {

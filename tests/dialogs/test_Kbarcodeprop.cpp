@@ -3,13 +3,17 @@
 #include "dialogs/Kbarcodeprop.h"
 
 #include "MessageRecorder.h"
+#include "dialogs/DialogFrame.h"
 #include "objects/Kpbarcode.h"
 #include "platform/Fonts.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -68,6 +72,57 @@ TEST_F(BarcodePropertiesTest, ControlsEditThePreviewAndShowWhyDataDoesNotEncode)
     EXPECT_TRUE(Find<QLabel>("ErrorLabel")->text().isEmpty());
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(BarcodePropertiesTest, MergeFieldsAreInsertedWhereMeantAndJudgedRecordByRecord)
+{
+    dialog.Preview().SetSymbology(QStringLiteral("EAN-13"));
+    dialog.Preview().SetData(QStringLiteral("4006381333931"));
+    dialog.Activate();
+    dialog.SetMergeFields({QStringLiteral("EAN"), QStringLiteral("Lot")});
+    dialog.show();
+    QApplication::setActiveWindow(&dialog); // focus moves only in the active window
+    QApplication::processEvents();
+    TInsertFieldButton *button = dialog.InsertFieldButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    const auto choose = [&](const QString &field) {
+        for (QAction *a : button->menu()->actions())
+            if (a->text() == field)
+                a->trigger();
+    };
+
+    // a field as the whole data of a digits-only symbology: no error, Ok taken; each record is judged as it prints
+    Find<QLineEdit>("DataEdit")->clear();
+    choose(QStringLiteral("EAN"));
+    EXPECT_EQ(Find<QLineEdit>("DataEdit")->text(), "${EAN}");
+    EXPECT_TRUE(dialog.ErrorText().isEmpty());
+    EXPECT_TRUE(Find<QLabel>("ErrorLabel")->text().contains(QLatin1String("each record")));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    dialog.show(); // Ok closed it
+    QApplication::setActiveWindow(&dialog);
+    QApplication::processEvents();
+
+    // with serial numbers a field goes into the prefix, or into the suffix when that was typed in last
+    Find<QComboBox>("SymbologyBox")->setCurrentIndex(Find<QComboBox>("SymbologyBox")->findData(QStringLiteral("Code128")));
+    Find<QCheckBox>("SerialCheck")->setChecked(true);
+    choose(QStringLiteral("Lot"));
+    EXPECT_EQ(Find<QLineEdit>("SerialPrefixEdit")->text(), "${Lot}");
+    Find<QLineEdit>("SerialSuffixEdit")->setFocus();
+    QApplication::processEvents();
+    choose(QStringLiteral("EAN"));
+    EXPECT_EQ(Find<QLineEdit>("SerialSuffixEdit")->text(), "${EAN}");
+    EXPECT_EQ(Find<QLineEdit>("SerialPrefixEdit")->text(), "${Lot}");
+    EXPECT_EQ(dialog.Preview().SerialSuffix(), "${EAN}");
+
+    // without fields, data that does not encode is still refused
+    Find<QCheckBox>("SerialCheck")->setChecked(false);
+    Find<QComboBox>("SymbologyBox")->setCurrentIndex(Find<QComboBox>("SymbologyBox")->findData(QStringLiteral("EAN-13")));
+    Find<QLineEdit>("DataEdit")->setText(QStringLiteral("EAN"));
+    EXPECT_EQ(Find<QLabel>("ErrorLabel")->text(), "EAN-13 takes digits only");
+    dialog.hide();
 }
 
 TEST_F(BarcodePropertiesTest, AnUnknownSymbologyIsKeptAndShownAsSuch)

@@ -2,6 +2,7 @@
 // answer from a script, and a report that keeps the metafiles it is handed.
 #pragma once
 
+#include "objects/MergeFields.h"
 #include "objects/KGraphc.h"
 #include "platform/Editors.h"
 #include "platform/RecordingCanvas.h"
@@ -30,6 +31,7 @@ public:
     int HostHeight() const override { return 300; }
     float HostZoom() const override { return 1.0f; }
     bool IsPrinting() const override { return false; }
+    const TMergeRecord *MergeRecord() const override { return record; }
     void FireLabelChanged() override { ++changes; }
     void PostRefitRequest() override { ++refits; }
     void InvalidateRect(const TRect &) override { ++invalidations; }
@@ -48,6 +50,7 @@ public:
     QList<TKGraphicControl *> objects;
     int changes = 0;
     int refits = 0;
+    const TMergeRecord *record = nullptr; // the record merged labels are printing
     int invalidations = 0;
 };
 

@@ -168,6 +168,38 @@ TEST_F(BarcodeTest, SerialNumbersAdvanceRepeatAndStartAgainLikeTheCounter)
     EXPECT_EQ(barcode->CurrentData(), "FIXED");
 }
 
+TEST_F(BarcodeTest, MergedLabelsEncodeTheRecordsValues)
+{
+    TMergeTable table;
+    table.SetFields({QStringLiteral("SKU"), QStringLiteral("Lot")});
+    table.BeginRecord(2);
+    table.AddValue(u"A-1001");
+    table.AddValue(u"7");
+    table.BeginRecord(3);
+    table.AddValue(u"B-2002");
+    const TMergeRecord first{&table, 0}, second{&table, 1};
+
+    barcode->SetData(QStringLiteral("${SKU}"));
+    EXPECT_EQ(barcode->CurrentData(), "${SKU}"); // on the panel, as typed
+    host.record = &first;
+    EXPECT_EQ(barcode->CurrentData(), "A-1001");
+    EXPECT_EQ(barcode->Symbol().Texts.value(0).Value, "A-1001");
+    host.record = &second;
+    EXPECT_EQ(barcode->Symbol().Texts.value(0).Value, "B-2002"); // encoded again for the next record
+
+    // a serial's prefix and suffix take fields too; a short row leaves its field empty
+    barcode->SetSerial(true);
+    barcode->SetSerialStart(5);
+    barcode->SetSerialPrefix(QStringLiteral("${SKU}/"));
+    barcode->SetSerialSuffix(QStringLiteral("-L${Lot}"));
+    EXPECT_EQ(barcode->CurrentData(), "B-2002/5-L");
+    host.record = &first;
+    EXPECT_EQ(barcode->CurrentData(), "A-1001/5-L7");
+    host.record = nullptr;
+    EXPECT_EQ(barcode->CurrentData(), "${SKU}/5-L${Lot}");
+    EXPECT_EQ(barcode->SerialPrefix(), "${SKU}/"); // what was typed is kept
+}
+
 TEST_F(BarcodeTest, FitsTheBoxOnScreenAndDrawsTheTextBelowTheBars)
 {
     barcode->SetData(QStringLiteral("QM-000123"));

@@ -6,6 +6,7 @@
 #include "files/LabelFile.h"
 #include "files/MergeData.h"
 #include "objects/Kpclabel.h"
+#include "objects/Kpbarcode.h"
 #include "objects/Kplabel.h"
 #include "objects/Kpcirct.h"
 #include "objects/ksstext.h"
@@ -86,7 +87,8 @@ QStringList RecordedTexts(const RecordedReport &report)
     QStringList texts;
     for (int page = 0; page < report.PageCount(); ++page) {
         for (const ReportCall &call : report.Page(page)) {
-            if (call.Op == QLatin1String("StretchDrawMetafile")) {
+            // pictures of the objects, and what objects drew straight on the device (a barcode's text)
+            if (call.Op == QLatin1String("StretchDrawMetafile") || call.Op == QLatin1String("Canvas")) {
                 for (const CanvasCall &drawn : call.Picture->Calls()) {
                     if (!drawn.Text.isEmpty())
                         texts << drawn.Text;
@@ -281,6 +283,39 @@ TEST_F(MergePrint, PreviewShowsTheMergedLabelsOnEveryPage)
     EXPECT_TRUE(texts.contains("Hi Bob")) << texts.join("|").toStdString(); // SuperText's glyph path
     EXPECT_EQ(texts.filter("Bob").size() >= 30, true);
     // the design panel is back to showing the placeholders as typed
+    EXPECT_EQ(panel->MergeRecord(), nullptr);
+}
+
+TEST_F(MergePrint, BarcodesEncodeEachRecordAndARecordTheyCannotEncodeIsNamed)
+{
+    auto *barcode = new TKBarcode(form.get());
+    panel->AddObject(barcode);
+    barcode->setObjectName("Special9");
+    barcode->SetBounds(10, 80, 200, 40);
+    barcode->SetSymbology(QStringLiteral("Code128"));
+    barcode->SetData("SKU-${City}");
+    TMergeTable table;
+    ASSERT_TRUE(ReadCsvBytes("Name,City\nAnn,Rome\nBob,Oslo\nEve,\xE6\x9D\xB1\xE4\xBA\xAC\n", {}, &table, nullptr));
+    const auto run = [&](std::vector<int> records, QString *error) {
+        RecordedReport report(8.5, 11);
+        TSheetPrinter printer(*panel, SheetGeometry(DefaultLayout(), {}), AllPositions(), 1, TPrintMode::Preview);
+        printer.AfterLabel = nullptr;
+        printer.SetMerge(&table, std::move(records), 1);
+        const bool done = printer.Run(report);
+        *error = printer.ErrorText();
+        return done ? RecordedTexts(report) : QStringList();
+    };
+    QString error;
+    const QStringList texts = run({0, 1}, &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(texts.contains("SKU-Rome")) << texts.join("|").toStdString(); // the text under the bars
+    EXPECT_TRUE(texts.contains("SKU-Oslo"));
+    EXPECT_EQ(barcode->Data(), "SKU-${City}");
+
+    // the third city is not among Code 128's characters: printing stops, saying which record and why
+    EXPECT_TRUE(run({0, 1, 2}, &error).isEmpty());
+    EXPECT_TRUE(error.startsWith("Record 3 (line 4 of the data file): Barcode \"Special9\" cannot be printed: "))
+        << error.toStdString();
     EXPECT_EQ(panel->MergeRecord(), nullptr);
 }
 
