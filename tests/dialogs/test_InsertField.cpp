@@ -5,6 +5,7 @@
 #include "dialogs/Kmlted.h"
 #include "dialogs/Kprichle.h"
 #include "dialogs/kpcirctprop.h"
+#include "objects/Kpbarcode.h"
 #include "objects/Kplabel.h"
 #include "objects/Kpmlabel.h"
 #include "platform/Fonts.h"
@@ -175,6 +176,21 @@ TEST(InsertField, DialogEditorsOfferTheDesignsFields)
         dialog->CancelButton()->click();
     });
     label.EditText();
+
+    // the barcode's dialog too
+    editors.SetMergeFields({QStringLiteral("SKU")});
+    TKBarcode barcode;
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<TQmDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("DataEdit"));
+        edit->clear();
+        EXPECT_TRUE(dialog->InsertFieldButton()->isVisible());
+        ChooseFromMenu(*dialog->InsertFieldButton(), QStringLiteral("SKU"));
+        dialog->OkButton()->click();
+    });
+    barcode.EditProperties();
+    EXPECT_EQ(barcode.Data(), QStringLiteral("${SKU}"));
     Editors::Install(nullptr);
 }
 
