@@ -20,8 +20,8 @@ constexpr qreal kTolerance = 0.1;
 constexpr qreal kMaxReach = 1 << 15;
 // Paths longer than this (long texts as glyph outlines) are left to the painter: the look-up would cost what it saves.
 constexpr int kMaxKeptElements = 1 << 14;
-// What the store of one thread holds at most, in path elements (about 16 MB).
-constexpr int kStoreElements = 1 << 19;
+// What the store of one thread holds at most, in bytes of keys and lines.
+constexpr qsizetype kStoreBytes = qsizetype(24) << 20;
 
 // Adds the lines of a cubic Bézier curve from p0 (the current point); false when the path would grow too long.
 bool AddCubic(QPainterPath &out, QPointF p0, QPointF p1, QPointF p2, QPointF p3, qreal sx, qreal sy)
@@ -79,7 +79,7 @@ bool Manageable(const QPainterPath &path, qreal sx, qreal sy)
 // flatten is remembered as such, so that it is not made again at every paint.
 QCache<QByteArray, std::optional<QPainterPath>> &Store()
 {
-    thread_local QCache<QByteArray, std::optional<QPainterPath>> store(kStoreElements);
+    thread_local QCache<QByteArray, std::optional<QPainterPath>> store(kStoreBytes);
     return store;
 }
 
@@ -90,7 +90,8 @@ std::optional<QPainterPath> Kept(QByteArray key, Make make)
     if (const std::optional<QPainterPath> *kept = store.object(key))
         return *kept;
     std::optional<QPainterPath> made = make();
-    const qsizetype cost = made ? std::max<qsizetype>(1, made->elementCount()) : 1;
+    const qsizetype lines = made ? made->elementCount() : 0;
+    const qsizetype cost = key.size() + lines * qsizetype(sizeof(QPainterPath::Element)) + 64;
     store.insert(std::move(key), new std::optional<QPainterPath>(made), cost);
     return made;
 }
