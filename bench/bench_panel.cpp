@@ -1,5 +1,6 @@
 // Benchmark: repainting a design panel of 300 shapes into an image at zoom 1.0 and 1.5, and at zoom 1.0 on screens
-// of device pixel ratio 1, 1.5 and 2 (target at ratio 2: under 8 ms), and the first paint at ratio 2.
+// of device pixel ratio 1, 1.5 and 2 (target at ratio 2: under 8 ms), and the first paint at ratio 2 (nothing kept
+// from an earlier paint).
 #include "objects/Klines.h"
 #include "objects/Klshapes.h"
 #include "platform/FlatOutlines.h"
@@ -71,7 +72,8 @@ void PanelRepaintAtRatio(benchmark::State &state)
 }
 BENCHMARK(PanelRepaintAtRatio)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
 
-// The same at ratio 2, with every shape's outlines made afresh as in the first paint after opening the design.
+// The same at ratio 2, with the background and every shape's outlines made afresh as in the first paint after
+// opening the design.
 void PanelFirstRepaintAtRatio2(benchmark::State &state)
 {
     QWidget form;
@@ -80,6 +82,7 @@ void PanelFirstRepaintAtRatio2(benchmark::State &state)
     QImage image;
     for (auto _ : state) {
         qm::ForgetFlatOutlines();
+        panel.ForgetBackground();
         panel.Render(image, 2.0);
         benchmark::DoNotOptimize(image.constBits());
     }

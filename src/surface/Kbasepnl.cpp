@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
@@ -400,14 +401,26 @@ void TKBasePanel::Render(QImage &image, qreal ratio)
     // whole device pixels covering the panel; a fractional ratio rounds up
     const QSize pixels(static_cast<int>(std::ceil(width() * ratio - 1e-6)),
                        static_cast<int>(std::ceil(height() * ratio - 1e-6)));
-    if (image.size() != pixels || image.format() != QImage::Format_RGB32)
-        image = QImage(pixels, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    QPainter painter(&image);
+    // The background (white, pictures, outline, grid) changes seldom: it is painted again only when something it
+    // is painted from did, and the panel starts from a copy of it.
+    QByteArray key;
     {
+        QDataStream out(&key, QIODevice::WriteOnly);
+        out << size() << pixels << ratio << ScreenPPI() << int(shape_) << drawOutline_ << showGrid_ << int(gridSize_)
+            << picture_.cacheKey() << colorPicture_.cacheKey();
+    }
+    if (background_.isNull() || key != backgroundKey_) {
+        QImage layer(pixels, QImage::Format_RGB32);
+        layer.setDevicePixelRatio(ratio);
+        QPainter painter(&layer);
         QPainterCanvas canvas(&painter, ScreenPPI(), ScreenPPI());
         PaintBackground(canvas);
+        painter.end();
+        background_ = layer;
+        backgroundKey_ = key;
     }
+    image = background_; // shared until the painter below makes it the image's own
+    QPainter painter(&image);
     for (auto *object : objects_) {
         const TRect b = object->BoundsRect();
         if (b.width() <= 0 || b.height() <= 0)

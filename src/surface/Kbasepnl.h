@@ -155,6 +155,8 @@ public:
     std::function<void()> DevicePixelRatioChangedEvent;
     // Paints the label background (white, pictures, outline, grid) on a canvas of the panel's size.
     void PaintBackground(Canvas &canvas);
+    // Drops the background kept from the last paint, so that the next paints it afresh.
+    void ForgetBackground() { background_ = QImage(); }
 
     // Mouse capture: the handle keeps the mouse from selection until the next release.
     void CaptureForHandle() { capture_ = Capture::Handle; }
@@ -214,6 +216,10 @@ private:
     Capture capture_ = Capture::None;
     TKGraphicControl *captureObject_ = nullptr;
     QImage buffer_;
+    // The background as last painted, and what it was painted from: repainting the panel starts from a copy of it
+    // for as long as none of those changed.
+    QImage background_;
+    QByteArray backgroundKey_;
     qreal shownRatio_ = 0; // the device pixel ratio the panel was last shown at (0: not shown yet)
     Qt::KeyboardModifiers lastModifiers_;
     std::int64_t lastPasteTime_ = 0;

@@ -9,6 +9,8 @@
 #include <QImage>
 
 #include <climits>
+#include <functional>
+#include <vector>
 
 using namespace qm;
 
@@ -383,6 +385,60 @@ TEST_F(PanelTest, GridDotsSitAtFourKPlusTwoAtEveryZoom)
     panel->Render(image);
     EXPECT_EQ(image.pixel(402, 262) & 0xFFFFFF, 0x008000u);
     EXPECT_EQ(image.pixel(404, 262) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(PanelTest, TheBackgroundFollowsEveryChangeToWhatItShows)
+{
+    // The panel keeps its painted background between repaints; after every change it must look as a panel set up
+    // that way from the start.
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 220, 240));
+    QImage colour(150, 100, QImage::Format_RGB32);
+    colour.fill(qRgb(250, 200, 0));
+    struct Settings {
+        QSize size{300, 200};
+        TLabelShapeType shape = lsRoundRect;
+        bool outline = false, grid = false, picture = false, colour = false;
+        TGridSize gridSize = gs4x4;
+        qreal ratio = 1;
+    } settings;
+    const auto apply = [&](TKQuillmarkPanel32 &p, const Settings &s) {
+        p.resize(s.size);
+        p.SetShape(s.shape);
+        p.SetDrawOutline(s.outline);
+        p.SetShowGrid(s.grid);
+        p.SetGridSize(s.gridSize);
+        p.SetPicture(s.picture ? picture : QImage());
+        p.SetColorPicture(s.colour ? colour : QImage());
+    };
+    const std::vector<std::pair<const char *, std::function<void(Settings &)>>> changes = {
+        {"grid on", [](Settings &s) { s.grid = true; }},
+        {"grid 8 x 8", [](Settings &s) { s.gridSize = gs8x8; }},
+        {"outline", [](Settings &s) { s.outline = true; }},
+        {"ellipse", [](Settings &s) { s.shape = lsEllipse; }},
+        {"picture", [](Settings &s) { s.picture = true; }},
+        {"colour picture", [](Settings &s) { s.colour = true; }},
+        {"ratio 2", [](Settings &s) { s.ratio = 2; }},
+        {"larger", [](Settings &s) { s.size = {320, 210}; }},
+        {"rectangle", [](Settings &s) { s.shape = lsRectangle; }},
+        {"ratio 1.5", [](Settings &s) { s.ratio = 1.5; }},
+        {"no pictures", [](Settings &s) { s.picture = s.colour = false; }},
+        {"grid off", [](Settings &s) { s.grid = false; }},
+    };
+    QImage kept;
+    panel->Render(kept);
+    for (const auto &[what, change] : changes) {
+        SCOPED_TRACE(what);
+        change(settings);
+        apply(*panel, settings);
+        panel->Render(kept, settings.ratio);
+        QWidget otherForm;
+        TKQuillmarkPanel32 fresh(&otherForm, &otherForm);
+        apply(fresh, settings);
+        QImage expected;
+        fresh.Render(expected, settings.ratio);
+        EXPECT_EQ(kept, expected);
+    }
 }
 
 TEST_F(PanelTest, GridIsAndedOverObjects)
