@@ -1,6 +1,7 @@
 // TKFont3DEffects: shadow and highlight direction, depth and colour, and the font colour, previewed on a sample.
 #include "dialogs/Kf3d.h"
 
+#include "dialogs/Controls.h"
 #include "objects/Kplabel.h"
 #include "platform/QPainterCanvas.h"
 
@@ -27,25 +28,6 @@ const NamedColor kColors[] = {
 
 const QString kOther = QStringLiteral("Other...");
 
-QIcon Swatch(TColor color)
-{
-    QPixmap pm(16, 12);
-    pm.fill(ToQColor(color));
-    QPainter p(&pm);
-    p.setPen(Qt::black);
-    p.drawRect(0, 0, 15, 11);
-    return QIcon(pm);
-}
-
-QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items, const QString &help)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->addItems(items);
-    box->setWhatsThis(help);
-    return box;
-}
-
 QStringList DepthItems()
 {
     QStringList items;
@@ -59,7 +41,7 @@ QStringList DepthItems()
 ColorCombo::ColorCombo(QWidget *parent) : QComboBox(parent)
 {
     for (const auto &c : kColors)
-        addItem(Swatch(c.color), QLatin1String(c.name), c.color);
+        addItem(ColorSwatch(c.color), QLatin1String(c.name), c.color);
     addItem(kOther);
     connect(this, &QComboBox::activated, this, &ColorCombo::Activated);
 }
@@ -82,7 +64,7 @@ void ColorCombo::SetColor(TColor color)
     int i = IndexOf(color);
     if (i < 0) {
         i = count() - 1; // before "Other..."
-        insertItem(i, Swatch(color), QStringLiteral("Custom"), color);
+        insertItem(i, ColorSwatch(color), QStringLiteral("Custom"), color);
     }
     last_ = color;
     setCurrentIndex(i);

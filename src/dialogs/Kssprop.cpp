@@ -1,6 +1,7 @@
 // TSuperShapeProperties: outline, surface, shadow and outline pen of a SuperShape, shown on a sample as they change.
 #include "dialogs/Kssprop.h"
 
+#include "dialogs/Controls.h"
 #include "dialogs/Kbimageb.h"
 #include "dialogs/TextureBrowser.h"
 #include "objects/Ksshape.h"
@@ -21,67 +22,6 @@
 #include <QVBoxLayout>
 
 namespace qm {
-namespace {
-
-QIcon ColorSwatch(TColor color)
-{
-    QPixmap pm(16, 12);
-    pm.fill(ToQColor(color));
-    QPainter p(&pm);
-    p.setPen(Qt::black);
-    p.drawRect(0, 0, 15, 11);
-    return QIcon(pm);
-}
-
-QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items, const QString &help)
-{
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
-    combo->addItems(items);
-    combo->setWhatsThis(help);
-    return combo;
-}
-
-QSpinBox *MakeSpin(QWidget *parent, const char *name, int min, int max, int step, const QString &help)
-{
-    auto *spin = new QSpinBox(parent);
-    spin->setObjectName(QLatin1String(name));
-    spin->setRange(min, max);
-    spin->setSingleStep(step);
-    spin->setWhatsThis(help);
-    return spin;
-}
-
-// A caption above its control.
-QWidget *Captioned(QWidget *parent, const QString &caption, QWidget *control)
-{
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto *label = new QLabel(caption, box);
-    label->setBuddy(control);
-    column->addWidget(label);
-    column->addWidget(control);
-    return box;
-}
-
-// A panel of captioned controls side by side.
-QWidget *Panel(QWidget *parent, const char *name, const QList<QWidget *> &parts)
-{
-    auto *panel = new QWidget(parent);
-    panel->setObjectName(QLatin1String(name));
-    auto *row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *w : parts) {
-        w->setParent(panel);
-        row->addWidget(w);
-    }
-    row->addStretch(1);
-    return panel;
-}
-
-} // namespace
 
 // ---- TColorDropDown ----
 

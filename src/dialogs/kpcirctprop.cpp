@@ -1,6 +1,7 @@
 // TCircleTextProperties: text, arc, letters, mirroring, font and colour of a CircleText, previewed as they change.
 #include "dialogs/kpcirctprop.h"
 
+#include "dialogs/Controls.h"
 #include "objects/Kpcirct.h"
 #include "platform/Editors.h"
 #include "platform/Messages.h"
@@ -25,16 +26,6 @@
 
 namespace qm {
 namespace {
-
-QIcon Swatch(TColor color, QSize size = {16, 12})
-{
-    QPixmap pm(size);
-    pm.fill(ToQColor(color));
-    QPainter p(&pm);
-    p.setPen(Qt::black);
-    p.drawRect(0, 0, size.width() - 1, size.height() - 1);
-    return QIcon(pm);
-}
 
 QSlider *MakeBar(QWidget *parent, const char *name, const QString &help)
 {
@@ -68,7 +59,7 @@ TPaletteColorButton::TPaletteColorButton(QWidget *parent) : QToolButton(parent)
     for (int i = 0; i < 20; ++i) {
         auto *swatch = new QToolButton(palette);
         swatch->setObjectName(QStringLiteral("PaletteColor%1").arg(i));
-        swatch->setIcon(Swatch(Palette[i], {18, 18}));
+        swatch->setIcon(ColorSwatch(Palette[i], {18, 18}));
         swatch->setIconSize({18, 18});
         swatch->setAutoRaise(true);
         const TColor c = Palette[i];
@@ -90,7 +81,7 @@ TPaletteColorButton::TPaletteColorButton(QWidget *parent) : QToolButton(parent)
 void TPaletteColorButton::SetColor(TColor color)
 {
     color_ = color;
-    setIcon(Swatch(color, {24, 14}));
+    setIcon(ColorSwatch(color, {24, 14}));
     setIconSize({24, 14});
 }
 

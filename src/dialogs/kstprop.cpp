@@ -2,6 +2,7 @@
 // timer keeps fitted around its text.
 #include "dialogs/kstprop.h"
 
+#include "dialogs/Controls.h"
 #include "dialogs/TextureBrowser.h"
 #include "dialogs/kpcirctprop.h"
 #include "dialogs/kstpropGetSym.h"
@@ -33,24 +34,6 @@
 namespace qm {
 namespace {
 
-QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items, const QString &help)
-{
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
-    combo->addItems(items);
-    combo->setWhatsThis(help);
-    return combo;
-}
-
-QSpinBox *MakeSpin(QWidget *parent, const char *name, const QString &help)
-{
-    auto *spin = new QSpinBox(parent);
-    spin->setObjectName(QLatin1String(name));
-    spin->setRange(0, 10);
-    spin->setWhatsThis(help);
-    return spin;
-}
-
 TPaletteColorButton *MakeColorButton(QWidget *parent, const char *name, const QString &help)
 {
     auto *button = new TPaletteColorButton(parent);
@@ -59,32 +42,10 @@ TPaletteColorButton *MakeColorButton(QWidget *parent, const char *name, const QS
     return button;
 }
 
-// A caption above its control.
-QWidget *Captioned(QWidget *parent, const QString &caption, QWidget *control)
+// A caption above its control, which keeps its own width.
+QWidget *LeftCaptioned(QWidget *parent, const QString &caption, QWidget *control)
 {
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto *label = new QLabel(caption, box);
-    label->setBuddy(control);
-    column->addWidget(label);
-    column->addWidget(control, 0, Qt::AlignLeft);
-    return box;
-}
-
-QWidget *Panel(QWidget *parent, const char *name, const QList<QWidget *> &parts)
-{
-    auto *panel = new QWidget(parent);
-    panel->setObjectName(QLatin1String(name));
-    auto *row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *w : parts) {
-        w->setParent(panel);
-        row->addWidget(w);
-    }
-    row->addStretch(1);
-    return panel;
+    return Captioned(parent, caption, control, Qt::AlignLeft);
 }
 
 } // namespace
@@ -144,9 +105,9 @@ TSuperTextProperties::TSuperTextProperties(QWidget *parent)
     surface_->setWhatsThis(QStringLiteral("What fills the letters: the font colour, nothing (outline only), a "
                                           "repeated picture, or one colour fading into another."));
     surface_->setFixedSize(140, 4 * surface_->sizeHintForRow(0) + 2 * surface_->frameWidth() + 4);
-    surfaceRow->addWidget(Captioned(this, QStringLiteral("Surface Type"), surface_));
+    surfaceRow->addWidget(LeftCaptioned(this, QStringLiteral("Surface Type"), surface_));
     fontColor_ = MakeColorButton(this, "FontColorButton", QStringLiteral("The colour of the letters."));
-    normalPanel_ = Panel(this, "NormalPanel", {Captioned(this, QStringLiteral("Font Color"), fontColor_)});
+    normalPanel_ = Panel(this, "NormalPanel", {LeftCaptioned(this, QStringLiteral("Font Color"), fontColor_)});
     fillDirection_ = MakeList(this, "FillDirectionCombo",
                               {QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("Left"),
                                QStringLiteral("Right")},
@@ -154,9 +115,9 @@ TSuperTextProperties::TSuperTextProperties(QWidget *parent)
     fromColor_ = MakeColorButton(this, "FromColorButton", QStringLiteral("The colour the gradient starts from."));
     toColor_ = MakeColorButton(this, "ToColorButton", QStringLiteral("The colour the gradient fades into."));
     gradientPanel_ = Panel(this, "GradientPanel",
-                           {Captioned(this, QStringLiteral("Fill Direction"), fillDirection_),
-                            Captioned(this, QStringLiteral("From Color"), fromColor_),
-                            Captioned(this, QStringLiteral("To Color"), toColor_)});
+                           {LeftCaptioned(this, QStringLiteral("Fill Direction"), fillDirection_),
+                            LeftCaptioned(this, QStringLiteral("From Color"), fromColor_),
+                            LeftCaptioned(this, QStringLiteral("To Color"), toColor_)});
     loadTexture_ = new QPushButton(QStringLiteral("Load Texture"), this);
     loadTexture_->setObjectName(QStringLiteral("LoadTextureButton"));
     loadTexture_->setAutoDefault(false);
@@ -177,12 +138,12 @@ TSuperTextProperties::TSuperTextProperties(QWidget *parent)
                                    QStringLiteral("Down and Right"), QStringLiteral("Down and Left"),
                                    QStringLiteral("Down")},
                                   QStringLiteral("Which way the shadow falls, or no shadow."));
-    shadowDepth_ = MakeSpin(this, "ShadowDepthSpin", QStringLiteral("How far the shadow falls, in pixels."));
+    shadowDepth_ = MakeSpin(this, "ShadowDepthSpin", 0, 10, 1, QStringLiteral("How far the shadow falls, in pixels."));
     auto *shadowBox = new QGroupBox(this);
     auto *shadowRow = new QHBoxLayout(shadowBox);
-    shadowRow->addWidget(Captioned(shadowBox, QStringLiteral("Shadow Color"), shadowColor_));
-    shadowRow->addWidget(Captioned(shadowBox, QStringLiteral("Shadow Orientation"), shadowOrientation_));
-    shadowRow->addWidget(Captioned(shadowBox, QStringLiteral("Shadow Depth"), shadowDepth_));
+    shadowRow->addWidget(LeftCaptioned(shadowBox, QStringLiteral("Shadow Color"), shadowColor_));
+    shadowRow->addWidget(LeftCaptioned(shadowBox, QStringLiteral("Shadow Orientation"), shadowOrientation_));
+    shadowRow->addWidget(LeftCaptioned(shadowBox, QStringLiteral("Shadow Depth"), shadowDepth_));
     shadowRow->addStretch(1);
     outlineColor_ = MakeColorButton(this, "OutlineColorButton", QStringLiteral("The colour of the line around "
                                                                                "each letter."));
@@ -190,13 +151,13 @@ TSuperTextProperties::TSuperTextProperties(QWidget *parent)
                              {QStringLiteral("Solid Line"), QStringLiteral("Dash Line"), QStringLiteral("Dotted Line"),
                               QStringLiteral("DashDot Line"), QStringLiteral("DashDotDot Line"), QStringLiteral("Clear")},
                              QStringLiteral("How the line around each letter is drawn; Clear draws none."));
-    outlineWidth_ = MakeSpin(this, "OutlineWidthSpin", QStringLiteral("How thick the line around each letter is, "
+    outlineWidth_ = MakeSpin(this, "OutlineWidthSpin", 0, 10, 1, QStringLiteral("How thick the line around each letter is, "
                                                                       "in pixels; 0 draws none."));
     auto *outlineBox = new QGroupBox(this);
     auto *outlineRow = new QHBoxLayout(outlineBox);
-    outlineRow->addWidget(Captioned(outlineBox, QStringLiteral("Outline Color"), outlineColor_));
-    outlineRow->addWidget(Captioned(outlineBox, QStringLiteral("OutLine Style"), outlineStyle_));
-    outlineRow->addWidget(Captioned(outlineBox, QStringLiteral("Outline Width"), outlineWidth_));
+    outlineRow->addWidget(LeftCaptioned(outlineBox, QStringLiteral("Outline Color"), outlineColor_));
+    outlineRow->addWidget(LeftCaptioned(outlineBox, QStringLiteral("OutLine Style"), outlineStyle_));
+    outlineRow->addWidget(LeftCaptioned(outlineBox, QStringLiteral("Outline Width"), outlineWidth_));
     outlineRow->addStretch(1);
     auto *effectsRow = new QHBoxLayout;
     effectsRow->addWidget(shadowBox);
